@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velvane {
+
+// Hides and shows applications by bundle identifier.
+class AppHiding {
+  public:
+    virtual ~AppHiding() = default;
+
+    virtual bool isRunning(const std::string& bundleID) = 0;
+    // Whether the application is hidden; none when it is not running.
+    virtual std::optional<bool> isHidden(const std::string& bundleID) = 0;
+    // Hides every running instance; no effect when none runs.
+    virtual void hide(const std::string& bundleID) = 0;
+    // Shows every running instance again; no effect when none runs.
+    virtual void unhide(const std::string& bundleID) = 0;
+};
+
+}  // namespace velvane

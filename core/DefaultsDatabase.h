@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velvane {
+
+// A persistent per-user store of byte values under text keys.
+class DefaultsDatabase {
+  public:
+    virtual ~DefaultsDatabase() = default;
+
+    // The bytes stored under `key`; none when nothing is stored or it cannot be read.
+    virtual std::optional<std::string> data(std::string_view key) const = 0;
+    // Replaces the value under `key`; false when it could not be stored, in which case the
+    // previous value stays.
+    virtual bool set(std::string_view key, std::string_view bytes) = 0;
+};
+
+}  // namespace velvane

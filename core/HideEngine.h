@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/AppHiding.h"
+
+namespace velvane {
+
+// Privacy mode: hides the private applications that are visible, hides again those that show up
+// while it is on, and on restore shows only what it hid itself.
+class HideEngine {
+  public:
+    explicit HideEngine(AppHiding& hiding);
+
+    bool isActive() const { return isActive_; }
+
+    void activate(const std::vector<std::string>& targets);
+    void deactivate();
+    // Hides a launched or activated application again if it is a current target; true when it
+    // did.
+    bool reapply(const std::string& activatedBundleID);
+    // Shows one application and stops hiding it until the next activation.
+    void reveal(const std::string& bundleID);
+
+  private:
+    void clearRecords();
+
+    AppHiding& hiding_;
+    bool isActive_ = false;
+    std::vector<std::string> targets_;
+    std::set<std::string> hiddenByUs_;
+    // Whether each target that was running at activation was already hidden then.
+    std::map<std::string, bool> previousHidden_;
+};
+
+}  // namespace velvane

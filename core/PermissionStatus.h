@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velvane {
+
+enum class PermissionStatus { notRequested, granted, denied };
+
+}  // namespace velvane

@@ -1,0 +1,59 @@
+#include "platform/linux/XdgDirectories.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace velvane::XdgDirectories {
+
+namespace {
+
+std::filesystem::path absoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return {};
+    }
+    std::filesystem::path path(value);
+    return path.is_absolute() ? path : std::filesystem::path();
+}
+
+std::filesystem::path passwordDatabaseHome() {
+    long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 ||
+        result == nullptr || result->pw_dir == nullptr) {
+        return "/";
+    }
+    return result->pw_dir;
+}
+
+std::filesystem::path baseDirectory(const char* variable, const char* fallbackUnderHome) {
+    auto fromEnvironment = absoluteFromEnvironment(variable);
+    return fromEnvironment.empty() ? home() / fallbackUnderHome : fromEnvironment;
+}
+
+}  // namespace
+
+std::filesystem::path home() {
+    auto fromEnvironment = absoluteFromEnvironment("HOME");
+    return fromEnvironment.empty() ? passwordDatabaseHome() : fromEnvironment;
+}
+
+std::filesystem::path configHome() {
+    return baseDirectory("XDG_CONFIG_HOME", ".config");
+}
+
+std::filesystem::path stateHome() {
+    return baseDirectory("XDG_STATE_HOME", ".local/state");
+}
+
+std::filesystem::path dataHome() {
+    return baseDirectory("XDG_DATA_HOME", ".local/share");
+}
+
+}  // namespace velvane::XdgDirectories

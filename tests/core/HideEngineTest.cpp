@@ -1,0 +1,180 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/HideEngine.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RecordingAppHiding.h"
+
+namespace velvane {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// A is running and visible, B running and hidden by the user, C not running.
+class HideEngineTest : public ::testing::Test {
+  protected:
+    HideEngineTest() {
+        desktop.launch("A");
+        desktop.launch("B", /*hidden=*/true);
+    }
+
+    void activateABC() {
+        engine.activate({"A", "B", "C"});
+        desktop.clearCalls();
+    }
+
+    testing::RecordingAppHiding desktop;
+    HideEngine engine{desktop};
+};
+
+TEST_F(HideEngineTest, ActivateHidesOnlyVisibleRunningTargets) {
+    engine.activate({"A", "B", "C"});
+    EXPECT_TRUE(engine.isActive());
+    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(A)", "isHidden(A)", "hide(A)", "isRunning(B)",
+                                      "isHidden(B)", "isRunning(C)"}));
+    EXPECT_TRUE(desktop.hidden("A"));
+    EXPECT_TRUE(desktop.hidden("B"));
+}
+
+TEST_F(HideEngineTest, DeactivateShowsOnlyWhatItHid) {
+    activateABC();
+    engine.deactivate();
+    EXPECT_FALSE(engine.isActive());
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)"}));
+    EXPECT_FALSE(desktop.hidden("A"));
+    EXPECT_TRUE(desktop.hidden("B"));
+}
+
+TEST_F(HideEngineTest, ATargetLaunchedDuringPrivacyModeStaysHiddenAfterRestore) {
+    activateABC();
+    desktop.launch("C");
+    EXPECT_TRUE(engine.reapply("C"));
+    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(C)", "hide(C)"}));
+
+    desktop.clearCalls();
+    engine.deactivate();
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)"}));
+    EXPECT_TRUE(desktop.hidden("C"));
+}
+
+TEST_F(HideEngineTest, ReapplyHidesAgainWithoutAskingAndRestoreFollowsActivation) {
+    activateABC();
+    desktop.userShows("A");
+    desktop.userShows("B");
+    EXPECT_TRUE(engine.reapply("A"));
+    EXPECT_TRUE(engine.reapply("B"));
+    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(A)", "hide(A)", "isRunning(B)", "hide(B)"}));
+
+    desktop.clearCalls();
+    engine.deactivate();
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)"})) << "B was hidden before the activation";
+    EXPECT_TRUE(desktop.hidden("B"));
+}
+
+struct QuietReapplyCase {
+    std::string name;
+    bool activate;
+    std::string bundleID;
+    Calls expectedCalls;
+};
+
+class HideEngineQuietReapplyTest : public HideEngineTest,
+                                   public ::testing::WithParamInterface<QuietReapplyCase> {};
+
+TEST_P(HideEngineQuietReapplyTest, ReturnsFalseAndTouchesNothing) {
+    desktop.launch("Z");
+    if (GetParam().activate) {
+        activateABC();
+    }
+    desktop.clearCalls();
+    EXPECT_FALSE(engine.reapply(GetParam().bundleID));
+    EXPECT_EQ(desktop.calls(), GetParam().expectedCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HideEngineQuietReapplyTest,
+                         ::testing::Values(QuietReapplyCase{"Inactive", false, "A", {}},
+                                           QuietReapplyCase{"NotATarget", true, "Z", {}},
+                                           QuietReapplyCase{
+                                               "TargetNotRunning", true, "C", {"isRunning(C)"}},
+                                           QuietReapplyCase{"CaseSensitive", true, "a", {}}),
+                         testing::CaseName());
+
+TEST_F(HideEngineTest, RevealShowsAtOnceAndStopsHidingUntilNextActivation) {
+    activateABC();
+    engine.reveal("A");
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)"}));
+    EXPECT_FALSE(desktop.hidden("A"));
+
+    desktop.clearCalls();
+    EXPECT_FALSE(engine.reapply("A"));
+    engine.deactivate();
+    EXPECT_EQ(desktop.calls(), Calls{}) << "A is no longer the engine's to restore";
+
+    engine.activate({"A"});
+    EXPECT_TRUE(desktop.hidden("A")) << "A is private again at the next activation";
+}
+
+TEST_F(HideEngineTest, RevealOfAnApplicationHiddenBeforeActivationShowsIt) {
+    activateABC();
+    engine.reveal("B");
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(B)"}));
+    EXPECT_FALSE(desktop.hidden("B"));
+    EXPECT_TRUE(engine.isActive());
+}
+
+TEST_F(HideEngineTest, RevealWhileInactiveStillShows) {
+    engine.reveal("B");
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(B)"}));
+    EXPECT_FALSE(engine.isActive());
+}
+
+TEST_F(HideEngineTest, RevealRemovesEveryOccurrenceOfATarget) {
+    engine.activate({"A", "A"});
+    engine.reveal("A");
+    desktop.clearCalls();
+    EXPECT_FALSE(engine.reapply("A"));
+    EXPECT_EQ(desktop.calls(), Calls{});
+}
+
+TEST_F(HideEngineTest, EmptyActivationTurnsOnAndHidesNothing) {
+    engine.activate({});
+    EXPECT_TRUE(engine.isActive());
+    EXPECT_EQ(desktop.calls(), Calls{});
+}
+
+TEST_F(HideEngineTest, DeactivateWhileInactiveCallsNothing) {
+    engine.deactivate();
+    EXPECT_FALSE(engine.isActive());
+    EXPECT_EQ(desktop.calls(), Calls{});
+}
+
+TEST_F(HideEngineTest, ATargetThatQuitsBetweenQuestionsCountsAsVisible) {
+    desktop.quitAfterRunningCheck("Q");
+    engine.activate({"Q"});
+    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(Q)", "isHidden(Q)", "hide(Q)"}));
+
+    desktop.clearCalls();
+    engine.deactivate();
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(Q)"})) << "it was recorded as visible";
+}
+
+TEST_F(HideEngineTest, ReactivationForgetsThePreviousRecords) {
+    activateABC();
+    engine.activate({"B"});
+    desktop.clearCalls();
+    engine.deactivate();
+    EXPECT_EQ(desktop.calls(), Calls{}) << "A belonged to the earlier activation";
+    EXPECT_TRUE(desktop.hidden("A"));
+}
+
+TEST_F(HideEngineTest, TargetsKeepTheirOrder) {
+    desktop.launch("C");
+    engine.activate({"C", "A"});
+    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(C)", "isHidden(C)", "hide(C)", "isRunning(A)",
+                                      "isHidden(A)", "hide(A)"}));
+}
+
+}  // namespace
+}  // namespace velvane
