@@ -5,6 +5,8 @@ VELVANE_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
 )
 
 # The fuzz targets and the clang sanitizer runtimes.

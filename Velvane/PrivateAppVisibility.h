@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velvane {
+
+enum class PrivateAppVisibility { visible, hidden, notRunning };
+
+}  // namespace velvane
