@@ -12,6 +12,44 @@ VELVANE_BUILD_PACKAGES=(
 # The fuzz targets and the clang sanitizer runtimes.
 VELVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# Desktop icons through real settings: a private session bus, xfconf, gsettings with a test
+# schema, and xfdesktop drawing them (read back with xwd).
+VELVANE_DESKTOP_TEST_PACKAGES=(dbus-daemon xfconf libglib2.0-bin xfdesktop4 x11-apps)
+
+# The X11 workspace on a real X server and window manager, with real X clients.
+VELVANE_X11_TEST_PACKAGES=(xvfb xauth openbox xterm x11-apps x11-utils xdotool)
+
+# The tray icon, the popover, running once per session and watching the pointer on X11.
+VELVANE_SHELL_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-svg-dev libxcb-xinput-dev)
+
+# A virtual display with a window manager, a tray and X clients, for the shell's end-to-end
+# test and for tools/run on a machine without a graphical session.
+VELVANE_SHELL_TEST_PACKAGES=(xvfb xauth openbox trayer dbus-daemon xdotool x11-utils x11-apps
+  xterm imagemagick desktop-file-utils)
+
+# Camera and microphone: Qt Multimedia over GStreamer and PulseAudio, PipeWire cameras, the
+# echo recording's file format. (The device developers may refine these lists.)
+VELVANE_DEVICE_PACKAGES=(qt6-multimedia-dev libsndfile1-dev libpipewire-0.3-dev
+  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qml6-module-qtmultimedia)
+
+# PipeWire, WirePlumber and the PulseAudio server on top, for the device tests.
+VELVANE_DEVICE_TEST_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
+
+# The QML views: Qt Quick with its controls and SVG, and fonts for every script they show.
+VELVANE_VIEW_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
+  qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtqml-workerscript fonts-noto-core fonts-noto-cjk)
+
+# Every package of every list above: what building and testing everything needs.
+velvane_all_packages() {
+  local list
+  for list in $(compgen -A variable VELVANE_ | grep '_PACKAGES$'); do
+    local -n packages=$list
+    printf '%s\n' "${packages[@]}"
+  done | sort -u
+}
+
 # Installs whichever of the given packages are missing; nothing when all are present.
 velvane_install_packages() {
   local missing=()

@@ -1,10 +1,12 @@
 #include "platform/linux/XdgDirectories.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velvane::XdgDirectories {
@@ -37,6 +39,31 @@ std::filesystem::path baseDirectory(const char* variable, const char* fallbackUn
     return fromEnvironment.empty() ? home() / fallbackUnderHome : fromEnvironment;
 }
 
+// A folder of ours that nobody else can reach, made if missing; never followed through a link.
+bool ownPrivateFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::geteuid()) {
+        return false;
+    }
+    return (status.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+std::optional<std::filesystem::path> freshTemporaryFolder() {
+    std::filesystem::path base = absoluteFromEnvironment("TMPDIR");
+    if (base.empty()) {
+        base = "/tmp";
+    }
+    std::string pattern = (base / "velvane-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return std::nullopt;
+    }
+    return pattern;
+}
+
 }  // namespace
 
 std::filesystem::path home() {
@@ -54,6 +81,14 @@ std::filesystem::path stateHome() {
 
 std::filesystem::path dataHome() {
     return baseDirectory("XDG_DATA_HOME", ".local/share");
+}
+
+std::optional<std::filesystem::path> privateRuntimeDirectory() {
+    const auto runtime = absoluteFromEnvironment("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && ownPrivateFolder(runtime / "velvane")) {
+        return runtime / "velvane";
+    }
+    return freshTemporaryFolder();
 }
 
 }  // namespace velvane::XdgDirectories

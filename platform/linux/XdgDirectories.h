@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace velvane::XdgDirectories {
 
@@ -15,5 +16,10 @@ std::filesystem::path stateHome();
 
 // $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or not absolute.
 std::filesystem::path dataHome();
+
+// Velvane's private folder for short-lived files, made if missing: $XDG_RUNTIME_DIR/velvane,
+// or, when that is unset or cannot be had safely, a fresh folder that mkdtemp makes in the
+// temporary directory. Only the user can reach it (mode 0700); none when neither can be made.
+std::optional<std::filesystem::path> privateRuntimeDirectory();
 
 }  // namespace velvane::XdgDirectories

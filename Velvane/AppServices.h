@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "Velvane/CameraControl.h"
+#include "Velvane/DesktopContext.h"
+#include "Velvane/MicrophoneControl.h"
+#include "Velvane/Notices.h"
+#include "Velvane/Popover.h"
+#include "Velvane/SaveDialog.h"
+#include "Velvane/ScreenWatcherPresence.h"
+#include "Velvane/Screens.h"
+#include "Velvane/StatusItem.h"
+#include "core/DefaultsDatabase.h"
+#include "platform/Clock.h"
+#include "platform/GlobalPointerObserver.h"
+#include "platform/MainQueue.h"
+#include "platform/SettingsLinks.h"
+#include "platform/Workspace.h"
+
+namespace velvane {
+
+// Everything of the system the application delegate works through. All of it outlives the
+// delegate.
+struct AppServices {
+    Workspace& workspace;
+    // Where the preferences are stored.
+    DefaultsDatabase& defaults;
+    DesktopContext desktop;
+    MainQueue& mainQueue;
+    Clock& clock;
+    SettingsLinks& settingsLinks;
+    StatusItem& statusItem;
+    Popover& popover;
+    GlobalPointerObserver& pointerObserver;
+    Screens& screens;
+    SaveDialog& saveDialog;
+    CameraControl& camera;
+    MicrophoneControl& microphone;
+    // The folder that holds the status images "open.svg" and "close.svg".
+    QString statusImageFolder;
+    // The application's version; empty when it has none.
+    QString version;
+    // Asks the application to end its event loop.
+    std::function<void()> terminate;
+    // The notifier and the screen watcher join with automatic detection; while they are
+    // absent nothing is posted and no watcher counts as present.
+    Notices* notices = nullptr;
+    ScreenWatcherPresence* screenWatcher = nullptr;
+};
+
+}  // namespace velvane

@@ -1,0 +1,79 @@
+// The entry point: one tray application per user session.
+#include <QApplication>
+
+#include "Velvane/AppDelegate.h"
+#include "Velvane/DesktopEnvironment.h"
+#include "Velvane/DesktopFolder.h"
+#include "Velvane/DesktopScreens.h"
+#include "Velvane/FileSaveDialog.h"
+#include "Velvane/NoCamera.h"
+#include "Velvane/NoMicrophone.h"
+#include "Velvane/PopoverWindow.h"
+#include "Velvane/QtMainQueue.h"
+#include "Velvane/SystemClock.h"
+#include "Velvane/TrayStatusItem.h"
+#include "platform/linux/LinuxPlatform.h"
+
+namespace {
+
+using namespace velvane;
+
+int run(QApplication& application, LinuxPlatform& platform) {
+    AppDelegate* delegate = nullptr;
+    const SingleInstance::Role role = platform.singleInstance().claim([&delegate] {
+        if (delegate != nullptr) {
+            delegate->activateFromOutside();
+        }
+    });
+    if (role == SingleInstance::Role::forwarded) {
+        return 0;
+    }
+    if (role == SingleInstance::Role::alone) {
+        platform.systemLog().write("Velvane: sin bus de sesión, puede haber otra instancia");
+    }
+
+    QtMainQueue mainQueue;
+    SystemClock clock;
+    TrayStatusItem statusItem;
+    PopoverWindow popover;
+    DesktopScreens screens;
+    FileSaveDialog saveDialog;
+    NoCamera camera;
+    NoMicrophone microphone;
+    AppDelegate appDelegate(AppServices{
+        .workspace = platform.workspace(),
+        .defaults = platform.defaults(),
+        .desktop = {platform.processRunner(), currentDesktopEnvironment(), platform.state(),
+                    DesktopFolder::location()},
+        .mainQueue = mainQueue,
+        .clock = clock,
+        .settingsLinks = platform.settingsLinks(),
+        .statusItem = statusItem,
+        .popover = popover,
+        .pointerObserver = platform.pointerObserver(),
+        .screens = screens,
+        .saveDialog = saveDialog,
+        .camera = camera,
+        .microphone = microphone,
+        .statusImageFolder = QStringLiteral(":/velvane/status"),
+        .version = QApplication::applicationVersion(),
+        .terminate = [] { QCoreApplication::quit(); },
+    });
+    delegate = &appDelegate;
+    appDelegate.applicationDidFinishLaunching();
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velvane"));
+    QApplication::setApplicationVersion(QStringLiteral(VELVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("app.velvane.Velvane"));
+    // Closing the popover or a dialog never ends the application; only Quit does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    LinuxPlatform platform;
+    return run(application, platform);
+}

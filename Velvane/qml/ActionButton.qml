@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A large button of the panel: a label in the headline style on the brand gradient (primary) or
+// on neutralFill, rounded 12. A disabled one ignores clicks and is drawn at 0.4.
+AbstractButton {
+    id: button
+
+    property string symbol
+    property bool primary: false
+    // The text shrinks down to this share of its size when short of room.
+    property real minimumScale: 1
+
+    hoverEnabled: false
+    topPadding: 8
+    bottomPadding: 8
+    leftPadding: 10
+    rightPadding: 10
+    opacity: enabled ? (pressed ? 0.8 : 1) : 0.4
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        SymbolLabel {
+            id: label
+            anchors.centerIn: parent
+            text: button.text
+            symbol: button.symbol
+            tint: button.primary ? Style.white : Style.labelColor
+            pointSize: Style.headline
+            weight: Font.Bold
+            compact: true
+            width: Math.min(implicitWidth, parent.width)
+            minimumScale: button.minimumScale
+        }
+    }
+
+    background: Item {
+        PrimaryGradient {
+            anchors.fill: parent
+            visible: button.primary
+            radius: 12
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: !button.primary
+            radius: 12
+            color: Style.neutralFill
+        }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Layouts
+
+// Fix Everything and Restore.
+RowLayout {
+    id: buttons
+
+    required property var viewModel
+    required property var panel
+
+    spacing: 12
+
+    ActionButton {
+        objectName: "fixEverythingButton"
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        primary: true
+        text: buttons.panel.t("fixEverything")
+        symbol: "wand.and.stars"
+        enabled: buttons.viewModel.score !== 0
+        onClicked: buttons.viewModel.fixEverything()
+    }
+
+    ActionButton {
+        objectName: "restoreButton"
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        text: buttons.panel.t("restore")
+        symbol: "arrow.uturn.backward"
+        enabled: buttons.viewModel.privacyModeActive || buttons.viewModel.desktopHidden
+        onClicked: buttons.viewModel.restore()
+    }
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
+
+// editAppsList: the search field over the current private applications and the installed ones
+// that can be added. The query filters only the installed ones.
+ColumnLayout {
+    id: editor
+
+    required property var viewModel
+    required property var panel
+
+    readonly property var current: viewModel.privateAppRows
+    readonly property var available: viewModel.availableEntries(panel.catalog, current,
+                                                                panel.appQuery)
+
+    spacing: 6
+
+    Rectangle {
+        objectName: "searchField"
+        Layout.fillWidth: true
+        implicitHeight: search.implicitHeight + 10
+        radius: 8
+        color: Style.neutralFill
+
+        RowLayout {
+            id: search
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            anchors.topMargin: 5
+            anchors.bottomMargin: 5
+            spacing: 6
+
+            SymbolIcon {
+                symbol: "magnifyingglass"
+                tint: Style.secondaryLabelColor
+            }
+
+            TextField {
+                id: queryField
+                objectName: "searchText"
+                Layout.fillWidth: true
+                padding: 0
+                background: null
+                placeholderText: editor.panel.t("searchApps")
+                placeholderTextColor: Style.secondaryLabelColor
+                color: Style.labelColor
+                font.pixelSize: Style.body
+                text: editor.panel.appQuery
+                onTextEdited: editor.panel.appQuery = text
+            }
+
+            AbstractButton {
+                objectName: "clearSearchButton"
+                visible: editor.panel.appQuery !== ""
+                hoverEnabled: false
+                padding: 0
+                contentItem: SymbolIcon {
+                    symbol: "xmark.circle.fill"
+                    tint: Style.secondaryLabelColor
+                }
+                onClicked: editor.panel.appQuery = ""
+            }
+        }
+    }
+
+    ScrollView {
+        objectName: "editorScroll"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+
+            Repeater {
+                model: editor.current
+                delegate: EditorAppRow {
+                    required property var modelData
+                    objectName: "currentApp-" + modelData.bundleID
+                    Layout.fillWidth: true
+                    app: modelData
+                    panel: editor.panel
+                    current: true
+                    onToggled: editor.viewModel.toggleTargetApp(modelData.bundleID, modelData.name)
+                }
+            }
+
+            Rectangle {
+                objectName: "editorDivider"
+                visible: editor.current.length > 0 && editor.available.length > 0
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.bottomMargin: 4
+                implicitHeight: 1
+                color: Style.separatorColor
+            }
+
+            Repeater {
+                model: editor.available
+                delegate: EditorAppRow {
+                    required property var modelData
+                    objectName: "catalogApp-" + modelData.bundleID
+                    Layout.fillWidth: true
+                    app: modelData
+                    panel: editor.panel
+                    onToggled: editor.viewModel.toggleTargetApp(modelData.bundleID, modelData.name)
+                }
+            }
+        }
+    }
+}

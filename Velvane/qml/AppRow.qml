@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Layouts
+
+// A private application in the card's list, with its visibility: red while it is on screen,
+// green while privacy mode keeps it hidden.
+RowLayout {
+    id: row
+
+    required property var app
+    required property var panel
+
+    spacing: 10
+    Layout.topMargin: 4
+    Layout.bottomMargin: 4
+
+    AppIcon {
+        source: row.app.iconSource
+    }
+
+    Text {
+        objectName: "appName"
+        Layout.fillWidth: true
+        text: row.app.name
+        color: Style.labelColor
+        font.pixelSize: Style.body
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
+    SymbolLabel {
+        objectName: "visibilityMark"
+        visible: row.app.visibility !== "notRunning"
+        text: row.panel.t(row.app.visibility === "visible" ? "visible" : "hidden")
+        symbol: "circle.fill"
+        tint: row.app.visibility === "visible" ? Style.red : Style.green
+        pointSize: Style.caption
+    }
+
+    Text {
+        objectName: "notRunningMark"
+        visible: row.app.visibility === "notRunning"
+        text: row.panel.t("notRunning")
+        color: Style.secondaryLabelColor
+        font.pixelSize: Style.caption
+    }
+}

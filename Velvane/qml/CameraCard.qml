@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The camera: the live picture when the camera is in use, otherwise what keeps it from it.
+Item {
+    id: card
+
+    required property var viewModel
+    required property var panel
+
+    readonly property string status: viewModel.cameraStatus
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 18
+        color: Qt.rgba(0, 0, 0, 0.9)
+    }
+
+    Item {
+        objectName: "livePreview"
+        anchors.fill: parent
+        visible: card.status === "available"
+        clip: true
+
+        // Stands where the camera's CameraPreviewView goes: it shows `session`, mirrored or not.
+        Item {
+            objectName: "cameraPreview"
+            anchors.fill: parent
+            property var session: card.viewModel.cameraSession
+            property bool mirrored: card.viewModel.mirrored
+        }
+
+        CornerMask {
+            anchors.fill: parent
+        }
+
+        CameraOverlays {
+            anchors.fill: parent
+            viewModel: card.viewModel
+            panel: card.panel
+        }
+    }
+
+    Column {
+        objectName: "noPermissionPlaceholder"
+        anchors.centerIn: parent
+        width: parent.width - 24
+        visible: card.status === "noPermission"
+        spacing: 8
+
+        SymbolIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: "video.slash"
+            tint: Qt.rgba(1, 1, 1, 0.6)
+            pointSize: 30
+        }
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: card.panel.t("cameraNeedsAccess")
+            color: Style.white
+            font.pixelSize: Style.callout
+        }
+
+        Button {
+            objectName: "openSystemSettingsButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: card.panel.t("openSystemSettings")
+            font.pixelSize: Style.body
+            onClicked: card.viewModel.openCameraPrivacySettings()
+        }
+    }
+
+    Text {
+        objectName: "noCameraFoundPlaceholder"
+        anchors.centerIn: parent
+        visible: card.status === "noCameraFound"
+        text: card.panel.t("noCameraFound")
+        color: Qt.rgba(1, 1, 1, 0.7)
+        font.pixelSize: Style.body
+    }
+
+    Column {
+        objectName: "unavailablePlaceholder"
+        anchors.centerIn: parent
+        visible: card.status === "unavailable"
+        spacing: 6
+
+        SymbolIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: "video"
+            tint: Qt.rgba(1, 1, 1, 0.5)
+            pointSize: 34
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: card.panel.t("cameraPreview")
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.pixelSize: Style.body
+        }
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
+
+// A line of the private-apps editor: a current application with Remove, or an installed one
+// with Add.
+RowLayout {
+    id: row
+
+    required property var app
+    required property var panel
+    // A current private application, or an entry of the catalog.
+    property bool current: false
+
+    signal toggled()
+
+    spacing: 10
+    Layout.topMargin: 4
+    Layout.bottomMargin: 4
+    Layout.rightMargin: 10
+
+    AppIcon {
+        source: row.app.iconSource
+    }
+
+    Text {
+        objectName: "appName"
+        Layout.fillWidth: true
+        text: row.app.name
+        color: Style.labelColor
+        font.pixelSize: Style.body
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
+    PlainButton {
+        objectName: "removeButton"
+        visible: row.current
+        text: row.panel.t("remove")
+        symbol: "minus.circle"
+        tint: Style.red
+        pointSize: Style.caption
+        onClicked: row.toggled()
+    }
+
+    AbstractButton {
+        objectName: "addButton"
+        visible: !row.current
+        hoverEnabled: false
+        padding: 0
+        opacity: pressed ? 0.6 : 1
+        contentItem: GradientLabel {
+            text: row.panel.t("add")
+            symbol: "plus"
+            pointSize: Style.caption
+        }
+        onClicked: row.toggled()
+    }
+}

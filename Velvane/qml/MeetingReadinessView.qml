@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+
+// The readiness panel of the popover, 700 wide. It shows the view model's state and hands every
+// intention to it.
+Item {
+    id: panel
+
+    required property var viewModel
+
+    readonly property string lang: viewModel.lang
+    readonly property color riskColor: Style.riskColor(viewModel.risk)
+    readonly property string riskText: t({
+        "low": "riskLow", "medium": "riskMedium", "high": "riskHigh", "veryHigh": "riskVeryHigh"
+    }[viewModel.risk])
+    readonly property string micDetail: t({
+        "working": "micWorking", "silent": "micSaySomething", "noPermission": "micAccessDenied",
+        "noInputDevice": "micNoInput"
+    }[viewModel.micStatus] || "notCheckedYet")
+    readonly property bool reviewingPhoto: viewModel.hasPhoto
+    readonly property bool onScreen: Window.window !== null && Window.window.visible
+
+    // View state: every new panel starts from these.
+    property bool showingTestShare: false
+    property bool editingApps: false
+    property string appQuery: ""
+    property var catalog: []
+
+    function t(key) { return viewModel.localized(key, lang) }
+
+    function startEditingApps() {
+        catalog = viewModel.installedApps()
+        appQuery = ""
+        editingApps = true
+    }
+
+    function endEditingApps() {
+        editingApps = false
+        appQuery = ""
+    }
+
+    objectName: "meetingReadinessView"
+    implicitWidth: 700
+    implicitHeight: content.implicitHeight + 28
+    width: 700
+
+    LayoutMirroring.enabled: viewModel.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    palette.window: Style.paletteWindow
+    palette.windowText: Style.labelColor
+    palette.base: Style.paletteBase
+    palette.alternateBase: Style.paletteWindow
+    palette.text: Style.labelColor
+    palette.button: Style.paletteWindow
+    palette.buttonText: Style.labelColor
+    palette.brightText: Style.white
+    palette.light: Style.paletteLight
+    palette.midlight: Style.paletteMidlight
+    palette.mid: Style.paletteMid
+    palette.dark: Style.paletteDark
+    palette.shadow: Style.paletteShadow
+    palette.highlight: Style.accent
+    palette.highlightedText: Style.white
+    palette.placeholderText: Style.secondaryLabelColor
+
+    onOnScreenChanged: if (onScreen) viewModel.appeared()
+    Component.onCompleted: if (onScreen) viewModel.appeared()
+    onShowingTestShareChanged: showingTestShare ? testShareSheet.open() : testShareSheet.close()
+
+    VisualEffectBackground {
+        anchors.fill: parent
+    }
+
+    ColumnLayout {
+        id: content
+
+        // The popover sets the height: the content is centred in it, and the photo review fills it.
+        readonly property real room: panel.height - 28
+
+        x: 14
+        width: 672
+        y: 14 + (panel.reviewingPhoto ? 0 : Math.max(0, Math.round((room - implicitHeight) / 2)))
+        height: panel.reviewingPhoto ? Math.max(room, implicitHeight) : implicitHeight
+        spacing: 10
+
+        PanelHeader {
+            objectName: "header"
+            Layout.fillWidth: true
+            viewModel: panel.viewModel
+            panel: panel
+        }
+
+        RowLayout {
+            objectName: "topRow"
+            visible: !panel.reviewingPhoto
+            Layout.fillWidth: true
+            Layout.preferredHeight: 282
+            spacing: 14
+
+            ColumnLayout {
+                objectName: "leftColumn"
+                Layout.fillWidth: false
+                Layout.preferredWidth: 332
+                Layout.maximumWidth: 332
+                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 12
+
+                CameraCard {
+                    objectName: "cameraCard"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 187
+                    viewModel: panel.viewModel
+                    panel: panel
+                }
+
+                ScoreCard {
+                    objectName: "scoreCard"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    viewModel: panel.viewModel
+                    panel: panel
+                }
+            }
+
+            PrivateAppsCard {
+                objectName: "privateAppsCard"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: 0
+                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignTop
+                viewModel: panel.viewModel
+                panel: panel
+            }
+        }
+
+        ReadinessList {
+            objectName: "readinessList"
+            visible: !panel.reviewingPhoto
+            Layout.fillWidth: true
+            viewModel: panel.viewModel
+            panel: panel
+        }
+
+        ActionButtons {
+            objectName: "actionButtons"
+            visible: !panel.reviewingPhoto
+            Layout.fillWidth: true
+            viewModel: panel.viewModel
+            panel: panel
+        }
+
+        PhotoReview {
+            objectName: "photoReview"
+            visible: panel.reviewingPhoto
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            viewModel: panel.viewModel
+            panel: panel
+        }
+
+        PhotoButtons {
+            objectName: "photoButtons"
+            visible: panel.reviewingPhoto
+            Layout.fillWidth: true
+            viewModel: panel.viewModel
+            panel: panel
+        }
+    }
+
+    Popup {
+        id: testShareSheet
+        objectName: "testShareSheet"
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        dim: true
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        onClosed: panel.showingTestShare = false
+
+        background: Rectangle {
+            radius: 10
+            color: Style.white
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, 0.12)
+        }
+
+        contentItem: TestShareView {
+            viewModel: panel.viewModel
+            lang: panel.lang
+            onFixEverything: panel.viewModel.fixEverything()
+            onDone: panel.showingTestShare = false
+        }
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
+
+// The brand, the risk pill and the menu.
+RowLayout {
+    id: header
+
+    required property var viewModel
+    required property var panel
+
+    spacing: 10
+
+    Image {
+        id: brand
+        objectName: "brandImage"
+        Layout.preferredHeight: 24
+        Layout.preferredWidth: implicitHeight > 0 ? implicitWidth * 24 / implicitHeight : 0
+        visible: header.viewModel.brandImage.toString() !== "" && status === Image.Ready
+        source: header.viewModel.brandImage
+        sourceSize.height: 48
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        mipmap: true
+        antialiasing: true
+    }
+
+    Text {
+        objectName: "brandText"
+        visible: !brand.visible
+        text: "Velvane"
+        color: Style.labelColor
+        font.pixelSize: Style.title2
+        font.bold: true
+    }
+
+    Item { Layout.fillWidth: true }
+
+    RiskPill {
+        objectName: "riskPill"
+        riskText: header.panel.riskText
+        riskColor: header.panel.riskColor
+    }
+
+    AbstractButton {
+        id: menuButton
+        objectName: "headerMenuButton"
+        hoverEnabled: false
+        padding: 0
+        contentItem: SymbolIcon {
+            symbol: "ellipsis.circle"
+            pointSize: Style.title3
+        }
+        onClicked: menu.open()
+
+        Menu {
+            id: menu
+            objectName: "headerMenu"
+            y: menuButton.height
+            x: header.viewModel.rightToLeft ? 0 : menuButton.width - width
+
+            PanelMenuItem {
+                objectName: "testShareModeItem"
+                rightToLeft: header.viewModel.rightToLeft
+                text: header.panel.t("testShareMode")
+                onTriggered: header.panel.showingTestShare = true
+            }
+            MenuSeparator {}
+            PanelMenuItem {
+                objectName: "settingsItem"
+                rightToLeft: header.viewModel.rightToLeft
+                text: header.panel.t("settings")
+                onTriggered: header.viewModel.openSettings()
+            }
+            PanelMenuItem {
+                objectName: "quitItem"
+                rightToLeft: header.viewModel.rightToLeft
+                text: header.panel.t("quit")
+                onTriggered: header.viewModel.quit()
+            }
+        }
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A button that is only its label.
+AbstractButton {
+    id: button
+
+    property string symbol: ""
+    property color tint: Style.labelColor
+    property real pointSize: Style.body
+
+    hoverEnabled: false
+    padding: 0
+    opacity: pressed ? 0.6 : 1
+
+    contentItem: SymbolLabel {
+        text: button.text
+        symbol: button.symbol
+        tint: button.tint
+        pointSize: button.pointSize
+    }
+}

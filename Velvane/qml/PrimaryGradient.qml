@@ -1,0 +1,6 @@
+import QtQuick
+
+// velvanePrimaryGradient as a fill; leading to trailing, so it runs right to left when mirrored.
+Rectangle {
+    gradient: LayoutMirroring.enabled ? Style.primaryGradientRightToLeft : Style.primaryGradient
+}

@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
+
+// privateAppsPanel: the private applications with their visibility now, one chip to hide or
+// restore them all, and the editor that adds and removes them.
+Card {
+    id: card
+
+    required property var viewModel
+    required property var panel
+
+    readonly property int visibleCount: viewModel.visiblePrivateAppCount
+    readonly property bool editing: panel.editingApps
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        Text {
+            text: card.panel.t("privateApps")
+            color: Style.labelColor
+            font.pixelSize: Style.headline
+            font.bold: true
+        }
+
+        SymbolLabel {
+            objectName: "privateAppsStatus"
+            text: card.visibleCount < 1 ? card.panel.t("youAreReady")
+                                        : card.visibleCount + " " + card.panel.t("privateAppsVisible")
+            symbol: card.visibleCount < 1 ? "checkmark.seal.fill" : "exclamationmark.triangle.fill"
+            tint: card.visibleCount < 1 ? Style.green : Style.orange
+            pointSize: Style.caption
+        }
+
+        AppEditor {
+            objectName: "appEditor"
+            visible: card.editing
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            viewModel: card.viewModel
+            panel: card.panel
+        }
+
+        ScrollView {
+            objectName: "privateAppsList"
+            visible: !card.editing && card.viewModel.privateAppRows.length > 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            clip: true
+
+            ColumnLayout {
+                width: parent.width
+                spacing: 0
+
+                Repeater {
+                    model: card.viewModel.privateAppRows
+                    delegate: AppRow {
+                        required property var modelData
+                        objectName: "privateApp-" + modelData.bundleID
+                        Layout.fillWidth: true
+                        app: modelData
+                        panel: card.panel
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "privateAppsHint"
+            visible: !card.editing && card.viewModel.privateAppRows.length === 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
+                text: card.panel.t("addPrivateAppsHint")
+                color: Style.secondaryLabelColor
+                font.pixelSize: Style.caption
+                wrapMode: Text.WordWrap
+            }
+
+            Item {
+                Layout.fillHeight: true
+                Layout.minimumHeight: 6
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Style.separatorColor
+        }
+
+        RowLayout {
+            objectName: "privateAppsFooter"
+            Layout.fillWidth: true
+
+            PlainButton {
+                objectName: "editAppsButton"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
+                visible: !card.editing
+                text: card.panel.t("editApps")
+                symbol: "pencil"
+                onClicked: card.panel.startEditingApps()
+            }
+
+            PlainButton {
+                objectName: "editorBackButton"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
+                visible: card.editing
+                text: card.panel.t("cancel")
+                symbol: "chevron.left"
+                onClicked: card.panel.endEditingApps()
+            }
+
+            Item { Layout.fillWidth: true }
+
+            ChipButton {
+                objectName: "privateAppsChip"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
+                visible: !card.editing
+                text: card.panel.t(card.viewModel.privacyModeActive ? "restore" : "hidePrivateApps")
+                symbol: card.viewModel.privacyModeActive ? "eye" : "eye.slash"
+                onClicked: card.viewModel.privacyModeActive ? card.viewModel.restore()
+                                                            : card.viewModel.hidePrivateApps()
+            }
+
+            AbstractButton {
+                objectName: "editorSaveButton"
+                visible: card.editing
+                hoverEnabled: false
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 6
+                bottomPadding: 6
+                opacity: pressed ? 0.8 : 1
+                contentItem: Text {
+                    text: card.panel.t("saveFile")
+                    color: Style.white
+                    font.pixelSize: Style.subheadline
+                    font.weight: Font.DemiBold
+                }
+                background: PrimaryGradient {
+                    radius: height / 2
+                }
+                onClicked: card.panel.endEditingApps()
+            }
+        }
+    }
+}

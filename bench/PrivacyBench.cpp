@@ -1,0 +1,459 @@
+// Privacy mode on a real X display (Xvfb managed by openbox): counting the private applications
+// for the panel, listing the installed applications for the settings, and Fix Everything hiding
+// windows, beside a shell script that minimizes the same windows with xdotool.
+//
+// Each group of benchmarks gets a display of its own with only its windows on it, started on
+// first use and ended before the next group's, so that one group's windows never weigh on
+// another's figures. Times are wall-clock: most of the work is done by the X server and the
+// window manager, not by this process.
+#include <QLocale>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Velvane/AppCatalog.h"
+#include "Velvane/FixEverything.h"
+#include "Velvane/PrivateAppsInspector.h"
+#include "Velvane/SystemAppHiding.h"
+#include "core/HideEngine.h"
+#include "core/PreferencesStore.h"
+#include "platform/linux/X11Workspace.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "tests/support/RecordingProcessRunner.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XDisplayProbe.h"
+#include "tests/support/XServerHarness.h"
+#include "tests/support/XTestClient.h"
+
+namespace {
+
+using namespace velvane;
+using testing::XDisplayProbe;
+using Window = XDisplayProbe::Window;
+
+constexpr int kPrivateAppCount = 20;
+constexpr int kInstalledEntryCount = 5000;
+// How many of the installed entries are in the last XDG_DATA_DIRS folder (as /usr/share is); the
+// others are in the first (as /usr/local/share is).
+constexpr int kSystemEntryCount = 4000;
+constexpr std::chrono::seconds kStateTimeLimit{10};
+
+// A private display with the windows of one group of benchmarks.
+struct Scene {
+    std::string name;
+    testing::XServerHarness harness;
+    XDisplayProbe probe;
+    std::list<testing::XTestClient> clients;
+    std::vector<Window> windows;
+    std::vector<TargetApp> targets;
+    std::unique_ptr<X11Workspace> workspace;
+};
+
+std::unique_ptr<Scene>& currentScene() {
+    static std::unique_ptr<Scene> scene;
+    return scene;
+}
+
+// The scene of this name, built on first use after the previous one is ended; none, with the
+// benchmark marked as failed, when it cannot be built.
+Scene* sceneNamed(benchmark::State& state, const std::string& name,
+                  const std::function<void(Scene&)>& build) {
+    auto& scene = currentScene();
+    if (scene && scene->name == name) {
+        return scene.get();
+    }
+    scene.reset();
+    try {
+        scene = std::make_unique<Scene>();
+        scene->name = name;
+        build(*scene);
+        scene->workspace = std::make_unique<X11Workspace>();
+        return scene.get();
+    } catch (const std::exception& error) {
+        scene.reset();
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string privateAppClass(int index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "PrivateApp%02d", index + 1);
+    return name;
+}
+
+void requireThat(bool condition, const std::string& failure) {
+    if (!condition) {
+        throw std::runtime_error(failure);
+    }
+}
+
+bool allWindows(const std::vector<Window>& windows, const std::function<bool(Window)>& condition) {
+    return testing::waitUntil(
+        [&] {
+            for (const Window window : windows) {
+                if (!condition(window)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        kStateTimeLimit);
+}
+
+bool waitUntilShown(XDisplayProbe& probe, const std::vector<Window>& windows) {
+    return allWindows(windows, [&](Window window) {
+        return !probe.isIconic(window) && !probe.hasHiddenState(window);
+    });
+}
+
+// Reads WM_STATE without pausing, dropping each window once it reads Iconic, so that the clock
+// stops within one round trip of the last window being iconified.
+bool waitUntilIconified(XDisplayProbe& probe, std::vector<Window> pending,
+                        std::chrono::seconds timeLimit = kStateTimeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    while (!pending.empty()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::erase_if(pending, [&](Window window) { return probe.isIconic(window); });
+    }
+    return true;
+}
+
+// Twenty applications, each a process of its own with `windowsPerApp` windows whose WM_CLASS
+// class matches the StartupWMClass of a desktop entry, so that the workspace names them after
+// their entries as it does installed applications.
+void startPrivateApps(Scene& scene, int windowsPerApp) {
+    for (int app = 0; app < kPrivateAppCount; ++app) {
+        const std::string className = privateAppClass(app);
+        const std::string id = "org.example." + className;
+        writeFile(scene.harness.systemApplications() / (id + ".desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Private App " + std::to_string(app + 1) +
+                      "\nExec=" + className + "\nIcon=" + id + "\nStartupWMClass=" + className +
+                      "\n");
+        scene.targets.push_back({id, "Private App " + std::to_string(app + 1)});
+        testing::XTestClient& client = scene.clients.emplace_back();
+        for (int window = 0; window < windowsPerApp; ++window) {
+            scene.windows.push_back(client.map({.name = "window" + std::to_string(window),
+                                                .instance = className,
+                                                .className = className}));
+        }
+    }
+    const std::size_t expected = scene.windows.size();
+    requireThat(testing::waitUntil([&] { return scene.probe.clientList().size() == expected; },
+                                   kStateTimeLimit),
+                "openbox did not take on every window");
+}
+
+// A user has minimized every other private application: ten visible, ten hidden.
+void minimizeEveryOtherApp(Scene& scene, int windowsPerApp) {
+    std::vector<Window> minimized;
+    for (std::size_t i = 0; i < scene.windows.size(); ++i) {
+        if ((i / static_cast<std::size_t>(windowsPerApp)) % 2 == 1) {
+            scene.probe.iconify(scene.windows[i]);
+            minimized.push_back(scene.windows[i]);
+        }
+    }
+    requireThat(
+        allWindows(minimized, [&](Window window) { return scene.probe.hasHiddenState(window); }),
+        "openbox did not minimize the windows");
+}
+
+constexpr int kReportWindowsPerApp = 10;
+
+Scene* reportScene(benchmark::State& state) {
+    return sceneNamed(state, "privateApps", [](Scene& built) {
+        startPrivateApps(built, kReportWindowsPerApp);
+        minimizeEveryOtherApp(built, kReportWindowsPerApp);
+    });
+}
+
+// PrivateAppsInspector::report with 20 private applications of 10 windows each, 200 windows in
+// all, ten applications visible and ten minimized.
+void privateAppsReport(benchmark::State& state) {
+    Scene* scene = reportScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    const PrivateAppsReport expected{.totalCount = kPrivateAppCount,
+                                     .runningCount = kPrivateAppCount,
+                                     .visibleCount = kPrivateAppCount / 2,
+                                     .hiddenCount = kPrivateAppCount / 2};
+    if (PrivateAppsInspector::report(*scene->workspace, scene->targets) != expected) {
+        state.SkipWithError("the report does not count the windows on the display");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PrivateAppsInspector::report(*scene->workspace, scene->targets));
+    }
+    state.counters["windows"] = static_cast<double>(scene->windows.size());
+}
+BENCHMARK(privateAppsReport)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: one listing of the same 200 windows, the least the report needs to read.
+void baselineOneListing(benchmark::State& state) {
+    Scene* scene = reportScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene->workspace->runningApplications());
+    }
+}
+BENCHMARK(baselineOneListing)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+constexpr const char* kNameWords[] = {"alpha", "Beta",     "gamma",  "Delta", "écran",  "Éditeur",
+                                      "zulu",  "Ångström", "kilo",   "Lima",  "mike",   "Notes",
+                                      "oscar", "Papa",     "quebec", "Radio", "sierra", "Tango"};
+constexpr std::size_t kNameWordCount = std::size(kNameWords);
+
+std::string installedEntry(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    const std::string name = std::string(kNameWords[(i * 7) % kNameWordCount]) + " " +
+                             kNameWords[(i * 13 + 5) % kNameWordCount] + " " +
+                             std::to_string(index);
+    const std::string command = "app-" + std::to_string(index);
+    std::string text = "[Desktop Entry]\nType=Application\nName=" + name + "\nName[de]=" + name +
+                       " (de)\nName[fr]=" + name + " (fr)\nGenericName=Application\nComment=" +
+                       "An application installed for the benchmark\nExec=" + command +
+                       " %U\nIcon=" + command + "\nTerminal=false\nCategories=Utility;\n";
+    if (index % 10 == 9) {
+        text += "NoDisplay=true\n";
+    }
+    return text;
+}
+
+// 5,000 desktop entries with distinct IDs, 1,000 in the first XDG_DATA_DIRS folder and 4,000 in
+// the second, one in ten of them NoDisplay, so that 4,500 are listed.
+void writeInstalledEntries(Scene& scene) {
+    for (int index = 0; index < kInstalledEntryCount; ++index) {
+        const auto folder = index < kSystemEntryCount ? scene.harness.systemApplications()
+                                                      : scene.harness.localApplications();
+        writeFile(folder / ("app-" + std::to_string(index) + ".desktop"), installedEntry(index));
+    }
+}
+
+constexpr auto kInstalledScene = "installedApps";
+
+// AppCatalog::installedApps when the entries have not been read yet, as on the first opening of
+// the application list: every file is read and parsed.
+void installedAppsFirstScan(benchmark::State& state) {
+    if (sceneNamed(state, kInstalledScene, writeInstalledEntries) == nullptr) {
+        return;
+    }
+    std::optional<X11Workspace> workspace;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        workspace.emplace();
+        state.ResumeTiming();
+        listed = AppCatalog::installedApps(*workspace).size();
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+    state.SetItemsProcessed(state.iterations() * kInstalledEntryCount);
+}
+BENCHMARK(installedAppsFirstScan)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// AppCatalog::installedApps again with no entry changed since the last listing: the files are
+// only looked at, not read again, before the listing is sorted.
+void installedAppsUnchanged(benchmark::State& state) {
+    Scene* scene = sceneNamed(state, kInstalledScene, writeInstalledEntries);
+    if (scene == nullptr) {
+        return;
+    }
+    AppCatalog::installedApps(*scene->workspace);
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        listed = AppCatalog::installedApps(*scene->workspace).size();
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+    state.SetItemsProcessed(state.iterations() * kInstalledEntryCount);
+}
+BENCHMARK(installedAppsUnchanged)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: listing the same folders and reading every file into memory, with no parsing and
+// no sorting.
+void baselineReadEntryFiles(benchmark::State& state) {
+    Scene* scene = sceneNamed(state, kInstalledScene, writeInstalledEntries);
+    if (scene == nullptr) {
+        return;
+    }
+    const std::vector<std::filesystem::path> folders = {scene->harness.localApplications(),
+                                                        scene->harness.systemApplications()};
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const auto& folder : folders) {
+            for (const auto& file : std::filesystem::directory_iterator(folder)) {
+                std::ifstream in(file.path(), std::ios::binary);
+                bytes += std::string(std::istreambuf_iterator<char>(in), {}).size();
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kInstalledEntryCount);
+}
+BENCHMARK(baselineReadEntryFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kHideWindowsPerApp = 3;
+constexpr int kHideIterations = 20;
+// Each xdotool search walks the whole window tree, over 5,000 windows here since openbox
+// decorates every frame with some 80 windows of its own, and asks each for its class: a run of
+// the script takes seconds.
+constexpr int kScriptIterations = 3;
+constexpr std::chrono::seconds kScriptTimeLimit{120};
+
+Scene* hideScene(benchmark::State& state) {
+    return sceneNamed(state, "hide",
+                      [](Scene& built) { startPrivateApps(built, kHideWindowsPerApp); });
+}
+
+// Fix Everything over 20 visible private applications of 3 windows each, through HideEngine,
+// SystemAppHiding and X11Workspace. Timed from the call until every one of the 60 windows reads
+// Iconic in WM_STATE; restoring them in between is not timed. The desktop is one without a
+// desktop-icon setting and commands go to a recording runner, so that only the hiding of
+// windows is measured.
+void fixEverythingHides(benchmark::State& state) {
+    Scene* scene = hideScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    SystemAppHiding hiding(*scene->workspace);
+    HideEngine engine(hiding);
+    testing::InMemoryDefaultsDatabase defaults;
+    PreferencesStore store(defaults);
+    Preferences preferences;
+    preferences.targetApps = scene->targets;
+    store.save(preferences);
+    testing::RecordingProcessRunner runner;
+    testing::InMemoryDefaultsDatabase desktopState;
+    const DesktopContext context{runner, DesktopEnvironment::other, desktopState,
+                                 scene->harness.folder() / "home" / "Desktop"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.deactivate();
+        if (!waitUntilShown(scene->probe, scene->windows)) {
+            state.SkipWithError("Restore did not show every window");
+            break;
+        }
+        state.ResumeTiming();
+        FixEverything::run(engine, store, context);
+        if (!waitUntilIconified(scene->probe, scene->windows)) {
+            state.SkipWithError("Fix Everything did not iconify every window");
+            break;
+        }
+    }
+    engine.deactivate();
+    if (!runner.calls().empty()) {
+        state.SkipWithError("Fix Everything ran desktop commands");
+    }
+    state.counters["windows"] = static_cast<double>(scene->windows.size());
+}
+BENCHMARK(fixEverythingHides)
+    ->Iterations(kHideIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One xdotool call per application, as a user would write the script. Without "%@" xdotool
+// minimizes only the first window it finds.
+std::filesystem::path writeMinimizeScript(const Scene& scene) {
+    std::string script = "#!/bin/sh\n";
+    for (int app = 0; app < kPrivateAppCount; ++app) {
+        script += "xdotool search --class " + privateAppClass(app) + " windowminimize %@\n";
+    }
+    const auto file = scene.harness.folder() / "minimize-private-apps.sh";
+    writeFile(file, script);
+    return file;
+}
+
+void showAll(Scene& scene) {
+    for (const Window window : scene.windows) {
+        scene.probe.activate(window);
+    }
+}
+
+// Baseline: a shell script minimizing the same 60 windows with xdotool. Timed the same way,
+// from starting the script until every window reads Iconic; making them visible again and
+// waiting for the script to end are not timed.
+void xdotoolScriptMinimizes(benchmark::State& state) {
+    if (!testing::programInstalled("xdotool")) {
+        state.SkipWithError("xdotool is not installed");
+        return;
+    }
+    Scene* scene = hideScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    const auto scriptFile = writeMinimizeScript(*scene);
+    testing::ChildProcess::Options options;
+    options.log = scene->harness.folder() / "xdotool.log";
+    std::optional<testing::ChildProcess> script;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (script && !testing::waitUntil([&] { return script->hasExited(); }, kScriptTimeLimit)) {
+            state.SkipWithError("the xdotool script did not end");
+            break;
+        }
+        showAll(*scene);
+        if (!waitUntilShown(scene->probe, scene->windows)) {
+            state.SkipWithError("activating did not show every window");
+            break;
+        }
+        state.ResumeTiming();
+        script.emplace(std::vector<std::string>{"/bin/sh", scriptFile.string()}, options);
+        if (!waitUntilIconified(scene->probe, scene->windows, kScriptTimeLimit)) {
+            state.SkipWithError("the xdotool script did not iconify every window");
+            break;
+        }
+    }
+    script.reset();
+    showAll(*scene);
+    state.counters["windows"] = static_cast<double>(scene->windows.size());
+}
+BENCHMARK(xdotoolScriptMinimizes)
+    ->Iterations(kScriptIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (const auto missing = velvane::testing::XServerHarness::missingProgram()) {
+        std::fprintf(stderr, "%s is not installed; these benchmarks need Xvfb, xauth and openbox\n",
+                     missing->c_str());
+        return 1;
+    }
+    // Names are read and sorted as for an English-speaking user whatever the shell's locale, so
+    // that runs on different machines compare.
+    const velvane::testing::ScopedEnvironment allCategories("LC_ALL", std::nullopt);
+    const velvane::testing::ScopedEnvironment messages("LC_MESSAGES", std::nullopt);
+    const velvane::testing::ScopedEnvironment language("LANG", "en_US.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::RunSpecifiedBenchmarks();
+    currentScene().reset();
+    benchmark::Shutdown();
+    return 0;
+}

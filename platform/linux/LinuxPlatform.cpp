@@ -1,0 +1,57 @@
+#include "platform/linux/LinuxPlatform.h"
+
+#include "platform/linux/DBusSingleInstance.h"
+#include "platform/linux/DesktopSettingsLinks.h"
+#include "platform/linux/JournalSystemLog.h"
+#include "platform/linux/PosixProcessRunner.h"
+#include "platform/linux/X11PointerObserver.h"
+#include "platform/linux/X11Workspace.h"
+#include "platform/linux/XdgDefaultsDatabase.h"
+#include "platform/linux/XdgDirectories.h"
+
+namespace velvane {
+
+LinuxPlatform::LinuxPlatform()
+    : processRunner_(std::make_unique<PosixProcessRunner>()),
+      systemLog_(std::make_unique<JournalSystemLog>()),
+      settingsLinks_(
+          std::make_unique<DesktopSettingsLinks>(DesktopSettingsLinks::forCurrentSession())) {}
+
+LinuxPlatform::~LinuxPlatform() = default;
+
+SingleInstance& LinuxPlatform::singleInstance() {
+    if (!singleInstance_) {
+        singleInstance_ = std::make_unique<DBusSingleInstance>();
+    }
+    return *singleInstance_;
+}
+
+Workspace& LinuxPlatform::workspace() {
+    if (!workspace_) {
+        workspace_ = std::make_unique<X11Workspace>();
+    }
+    return *workspace_;
+}
+
+DefaultsDatabase& LinuxPlatform::defaults() {
+    if (!defaults_) {
+        defaults_ = std::make_unique<XdgDefaultsDatabase>(XdgDefaultsDatabase::forCurrentUser());
+    }
+    return *defaults_;
+}
+
+DefaultsDatabase& LinuxPlatform::state() {
+    if (!state_) {
+        state_ = std::make_unique<XdgDefaultsDatabase>(XdgDirectories::stateHome() / "velvane");
+    }
+    return *state_;
+}
+
+GlobalPointerObserver& LinuxPlatform::pointerObserver() {
+    if (!pointerObserver_) {
+        pointerObserver_ = std::make_unique<X11PointerObserver>();
+    }
+    return *pointerObserver_;
+}
+
+}  // namespace velvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "core/DefaultsDatabase.h"
+#include "platform/GlobalPointerObserver.h"
+#include "platform/ProcessRunner.h"
+#include "platform/SettingsLinks.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+
+namespace velvane {
+
+// The Linux implementations of the platform interfaces for this user's session, made once and
+// kept for the whole run. The display is the one named by $DISPLAY.
+class LinuxPlatform {
+  public:
+    LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform&) = delete;
+    LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+    ~LinuxPlatform();
+
+    // Needs the Qt application object; made on first use.
+    SingleInstance& singleInstance();
+    Workspace& workspace();
+    // The preferences, in $XDG_CONFIG_HOME/velvane.
+    DefaultsDatabase& defaults();
+    // State kept across runs, in $XDG_STATE_HOME/velvane.
+    DefaultsDatabase& state();
+    ProcessRunner& processRunner() { return *processRunner_; }
+    SystemLog& systemLog() { return *systemLog_; }
+    SettingsLinks& settingsLinks() { return *settingsLinks_; }
+    GlobalPointerObserver& pointerObserver();
+
+  private:
+    std::unique_ptr<SingleInstance> singleInstance_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<DefaultsDatabase> defaults_;
+    std::unique_ptr<DefaultsDatabase> state_;
+    std::unique_ptr<ProcessRunner> processRunner_;
+    std::unique_ptr<SystemLog> systemLog_;
+    std::unique_ptr<SettingsLinks> settingsLinks_;
+    std::unique_ptr<GlobalPointerObserver> pointerObserver_;
+};
+
+}  // namespace velvane

@@ -1,0 +1,835 @@
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QWindow>
+#include <ctime>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "Velvane/AppDelegate.h"
+#include "Velvane/ReadinessPanelModel.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FakeWorkspace.h"
+#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "tests/support/ManualPointerObserver.h"
+#include "tests/support/RecordingCamera.h"
+#include "tests/support/RecordingMicrophone.h"
+#include "tests/support/RecordingNotices.h"
+#include "tests/support/RecordingPopover.h"
+#include "tests/support/RecordingProcessRunner.h"
+#include "tests/support/RecordingStatusItem.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScriptedSaveDialog.h"
+#include "tests/support/ScriptedScreenWatcher.h"
+#include "tests/support/ScriptedScreens.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Unprivileged.h"
+#include "tests/support/VirtualClock.h"
+#include "tests/support/VirtualMainQueue.h"
+
+namespace velvane {
+namespace {
+
+using Log = std::vector<std::string>;
+using CommandLine = testing::RecordingProcessRunner::CommandLine;
+using Button = GlobalPointerObserver::Button;
+
+const CommandLine kIconsQuery{"/usr/bin/gsettings", "get", "org.mate.background",
+                              "show-desktop-icons"};
+CommandLine iconsSet(const std::string& value) {
+    return {"/usr/bin/gsettings", "set", "org.mate.background", "show-desktop-icons", value};
+}
+
+const QString kStatusImages = QStringLiteral(":/velvane/status");
+const ScreenArea kLargeScreen{QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 1050)};
+const StatusItemEvent kLeftClick{StatusItemEvent::Kind::leftMouseUp, false};
+const StatusItemEvent kRightClick{StatusItemEvent::Kind::rightMouseUp, false};
+
+class NoSettingsLinks : public SettingsLinks {
+  public:
+    void open(std::string_view) override {}
+};
+
+// A window that records the keys that reach it.
+class KeyWindow : public QWindow {
+  public:
+    std::vector<int> keys;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+QByteArray jpegBytes() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+QByteArray contentsOf(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The private applications "chat" (running, visible) and "notes" (running, hidden by the
+// user), onboarding done, on a MATE desktop whose icons are shown, with a large screen.
+class AppDelegateTest : public ::testing::Test {
+  protected:
+    AppDelegateTest() {
+        change([](Preferences& p) {
+            p.targetApps = {{"chat", "Chat"}, {"notes", "Notes"}};
+            p.hasOnboarded = true;
+            p.selectedCameraID = "cam-1";
+        });
+        workspace.launch({.bundleID = "chat", .localizedName = "Chat Pro", .processID = 10});
+        workspace.launch({.bundleID = "notes", .isHidden = true, .processID = 11});
+        workspace.launch({.bundleID = "editor", .processID = 12});
+        processes.answer(kIconsQuery, "true\n");
+        screens.setScreens({kLargeScreen});
+        delegate->applicationDidFinishLaunching();
+        QObject::connect(&delegate->coordinator(), &ReadinessCoordinator::stateChanged,
+                         [this] { log.push_back("refresh"); });
+    }
+
+    void change(const std::function<void(Preferences&)>& edit) {
+        Preferences preferences = store.load();
+        edit(preferences);
+        store.save(preferences);
+    }
+
+    ReadinessPanelModel& openPanel() {
+        if (!popover.isShown()) {
+            statusItem.click(kLeftClick);
+        }
+        return *popover.panel();
+    }
+
+    void privacyModeOn() {
+        openPanel().onHidePrivateApps();
+        mainQueue.advance(1);
+        log.clear();
+        workspace.clearRequests();
+    }
+
+    AppServices services(StatusItem& item, const QString& imageFolder, const QString& version) {
+        return AppServices{
+            .workspace = workspace,
+            .defaults = defaults,
+            .desktop = {processes, DesktopEnvironment::mate, desktopState, "/nonexistent/Desktop"},
+            .mainQueue = mainQueue,
+            .clock = clock,
+            .settingsLinks = settingsLinks,
+            .statusItem = item,
+            .popover = popover,
+            .pointerObserver = pointer,
+            .screens = screens,
+            .saveDialog = saveDialog,
+            .camera = camera,
+            .microphone = microphone,
+            .statusImageFolder = imageFolder,
+            .version = version,
+            .terminate = [this] { ++terminations; },
+            .notices = &notices,
+            .screenWatcher = &screenWatcher,
+        };
+    }
+
+    int refreshes() const {
+        return static_cast<int>(std::count(log.begin(), log.end(), "refresh"));
+    }
+    QString lastImage() const { return statusItem.images().back().name; }
+
+    Log log;
+    testing::InMemoryDefaultsDatabase defaults;
+    PreferencesStore store{defaults};
+    testing::InMemoryDefaultsDatabase desktopState;
+    testing::FakeWorkspace workspace;
+    testing::RecordingProcessRunner processes;
+    testing::VirtualClock clock;
+    testing::VirtualMainQueue mainQueue{clock};
+    NoSettingsLinks settingsLinks;
+    testing::RecordingStatusItem statusItem;
+    testing::RecordingPopover popover{log};
+    testing::ManualPointerObserver pointer;
+    testing::ScriptedScreens screens;
+    testing::ScriptedSaveDialog saveDialog;
+    testing::RecordingCamera camera{log};
+    testing::RecordingMicrophone microphone{log};
+    testing::RecordingNotices notices;
+    testing::ScriptedScreenWatcher screenWatcher;
+    int terminations = 0;
+    std::unique_ptr<AppDelegate> delegate =
+        std::make_unique<AppDelegate>(services(statusItem, kStatusImages, "1.2.3"));
+};
+
+// ---- Launch
+
+TEST_F(AppDelegateTest, LaunchPutsTheOpenIconInTheTrayAndShowsNothing) {
+    EXPECT_TRUE(statusItem.isCreated());
+    EXPECT_TRUE(pointer.isStarted());
+    ASSERT_EQ(statusItem.images().size(), 1U);
+    EXPECT_EQ(lastImage(), "open");
+    EXPECT_FALSE(statusItem.images().back().icon.isNull());
+    EXPECT_TRUE(statusItem.images().back().icon.isMask());
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_TRUE(processes.calls().empty()) << "nothing is refreshed at launch";
+    EXPECT_EQ(delegate->coordinator().state(), ReadinessState{});
+    EXPECT_EQ(mainQueue.pendingCount(), 0U);
+}
+
+TEST_F(AppDelegateTest, WithoutTheImagesTheEyeSymbolsStandIn) {
+    testing::RecordingStatusItem item;
+    AppDelegate withoutImages(services(item, QStringLiteral("/nonexistent/images"), "1.2.3"));
+    withoutImages.applicationDidFinishLaunching();
+    EXPECT_EQ(item.images().back().name, "eye");
+
+    item.click(kLeftClick);
+    popover.panel()->onHidePrivateApps();
+    EXPECT_EQ(item.images().back().name, "eye.slash");
+}
+
+// ---- Privacy mode through the panel
+
+struct PanelActionCase {
+    std::string name;
+    bool privacyModeBefore;
+    std::function<void(ReadinessPanelModel&)> action;
+    bool privacyModeAfter;
+    Log workspaceRequests;
+};
+
+class PanelActionTest : public AppDelegateTest,
+                        public ::testing::WithParamInterface<PanelActionCase> {};
+
+TEST_P(PanelActionTest, SwitchesPrivacyModeAsTheActionSays) {
+    const PanelActionCase& c = GetParam();
+    if (c.privacyModeBefore) {
+        privacyModeOn();
+    }
+    const std::size_t imagesBefore = statusItem.images().size();
+
+    c.action(openPanel());
+    mainQueue.advance(1);
+
+    EXPECT_EQ(delegate->isPrivacyModeActive(), c.privacyModeAfter);
+    EXPECT_EQ(workspace.requests(), c.workspaceRequests);
+    if (c.privacyModeBefore != c.privacyModeAfter) {
+        EXPECT_GT(statusItem.images().size(), imagesBefore);
+    }
+    EXPECT_EQ(lastImage(), c.privacyModeAfter ? "close" : "open");
+    EXPECT_EQ(delegate->coordinator().state().privacyModeActive, c.privacyModeAfter);
+}
+
+const Log kHideChat{"hide(chat:10)"};
+const Log kShowChat{"unhide(chat:10)", "activate(chat:10)"};
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, PanelActionTest,
+    ::testing::Values(
+        PanelActionCase{"FixEverythingTurnsItOn", false,
+                        [](ReadinessPanelModel& p) { p.onFixEverything(); }, true, kHideChat},
+        PanelActionCase{"FixEverythingLeavesItOn",
+                        true,
+                        [](ReadinessPanelModel& p) { p.onFixEverything(); },
+                        true,
+                        {}},
+        PanelActionCase{"HidePrivateAppsTurnsItOn", false,
+                        [](ReadinessPanelModel& p) { p.onHidePrivateApps(); }, true, kHideChat},
+        PanelActionCase{"HidePrivateAppsLeavesItOn",
+                        true,
+                        [](ReadinessPanelModel& p) { p.onHidePrivateApps(); },
+                        true,
+                        {}},
+        PanelActionCase{"RestoreShowsWhatItHid", true,
+                        [](ReadinessPanelModel& p) { p.onRestore(); }, false, kShowChat},
+        PanelActionCase{"RestoreWhileOffShowsNothing",
+                        false,
+                        [](ReadinessPanelModel& p) { p.onRestore(); },
+                        false,
+                        {}},
+        PanelActionCase{"ToggleDesktopLeavesItOn",
+                        true,
+                        [](ReadinessPanelModel& p) { p.onToggleDesktop(); },
+                        true,
+                        {}},
+        PanelActionCase{"SelectCameraLeavesItOn",
+                        true,
+                        [](ReadinessPanelModel& p) { p.onSelectCamera("cam-2"); },
+                        true,
+                        {}},
+        PanelActionCase{
+            "TakePhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.onTakePhoto(); }, true, {}},
+        PanelActionCase{
+            "CopyPhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.onCopyPhoto(); }, true, {}},
+        PanelActionCase{
+            "SavePhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.onSavePhoto(); }, true, {}},
+        PanelActionCase{"OpenSettingsLeavesItOn",
+                        true,
+                        [](ReadinessPanelModel& p) { p.onOpenSettings(); },
+                        true,
+                        {}},
+        PanelActionCase{
+            "QuitLeavesItOn", true, [](ReadinessPanelModel& p) { p.onQuit(); }, true, {}}),
+    testing::CaseName());
+
+TEST_F(AppDelegateTest, FixEverythingRefreshesAtOnceAndAgainAfterFourTenths) {
+    ReadinessPanelModel& panel = openPanel();
+    log.clear();
+
+    panel.onFixEverything();
+    EXPECT_EQ(refreshes(), 1);
+    EXPECT_TRUE(delegate->coordinator().state().privacyModeActive);
+    mainQueue.advance(0.39);
+    EXPECT_EQ(refreshes(), 1);
+    mainQueue.advance(0.01);
+    EXPECT_EQ(refreshes(), 2);
+    mainQueue.advance(5);
+    EXPECT_EQ(refreshes(), 2);
+}
+
+TEST_F(AppDelegateTest, FixEverythingHidesTheIconsAndPromptsWhileNotificationsMayAppear) {
+    openPanel().onFixEverything();
+    EXPECT_NE(std::find(processes.calls().begin(), processes.calls().end(), iconsSet("false")),
+              processes.calls().end());
+    EXPECT_EQ(notices.posted(), Log{"prompt"});
+
+    change([](Preferences& p) { p.notificationsMarkedHandled = true; });
+    openPanel().onFixEverything();
+    EXPECT_EQ(notices.posted(), Log{"prompt"}) << "handled notifications need no reminder";
+}
+
+TEST_F(AppDelegateTest, RestoreShowsTheDesktopIconsEvenWithPrivacyModeOff) {
+    processes.answer(kIconsQuery, "false\n");
+    ReadinessPanelModel& panel = openPanel();
+    processes.clearCalls();
+
+    panel.onRestore();
+
+    EXPECT_FALSE(delegate->isPrivacyModeActive());
+    ASSERT_GE(processes.calls().size(), 2U);
+    EXPECT_EQ(processes.calls()[0], kIconsQuery);
+    EXPECT_EQ(processes.calls()[1], iconsSet("true"));
+}
+
+TEST_F(AppDelegateTest, ToggleDesktopFlipsTheIconsAndRefreshesOnce) {
+    ReadinessPanelModel& panel = openPanel();
+    processes.clearCalls();
+    log.clear();
+
+    panel.onToggleDesktop();
+    mainQueue.advance(1);
+
+    EXPECT_EQ(processes.calls()[0], kIconsQuery);
+    EXPECT_EQ(processes.calls()[1], iconsSet("false"));
+    EXPECT_EQ(refreshes(), 1);
+    EXPECT_FALSE(delegate->isPrivacyModeActive());
+}
+
+TEST_F(AppDelegateTest, SelectingACameraStoresItAndStartsIt) {
+    ReadinessPanelModel& panel = openPanel();
+    log.clear();
+    panel.onSelectCamera("cam-2");
+    EXPECT_EQ(store.load().selectedCameraID, "cam-2");
+    EXPECT_EQ(log, Log{"camera.start(cam-2)"});
+
+    panel.onTakePhoto();
+    EXPECT_EQ(log.back(), "camera.capture");
+}
+
+TEST_F(AppDelegateTest, CallbacksDoNothingOnceTheDelegateIsGone) {
+    ReadinessPanelModel& panel = openPanel();
+    delegate.reset();
+    workspace.clearRequests();
+    panel.onFixEverything();
+    panel.onHidePrivateApps();
+    panel.onSavePhoto();
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_TRUE(workspace.requests().empty());
+    EXPECT_FALSE(saveDialog.isOpen());
+}
+
+// ---- Private applications that come back
+
+TEST_F(AppDelegateTest, AReappearingPrivateAppIsHiddenAgainAfterTwoTenths) {
+    privacyModeOn();
+    workspace.activate("chat", 10);
+    mainQueue.advance(0.19);
+    EXPECT_TRUE(workspace.requests().empty());
+
+    mainQueue.advance(0.01);
+    EXPECT_EQ(workspace.requests(), kHideChat);
+    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"});
+}
+
+TEST_F(AppDelegateTest, OnlyTheFirstOfTwoReappearancesWithinFourSecondsPostsANotice) {
+    privacyModeOn();
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_EQ(workspace.requests(), (Log{"hide(chat:10)", "hide(chat:10)"}));
+    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"});
+
+    // Four seconds after the first notice another one may come.
+    mainQueue.advance(2);
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_EQ(notices.posted().size(), 2U);
+}
+
+TEST_F(AppDelegateTest, WhileTheScreenIsWatchedAppsAreHiddenWithoutNoticeOrThrottle) {
+    privacyModeOn();
+    screenWatcher.setPresent(true);
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_EQ(workspace.requests(), kHideChat);
+    EXPECT_TRUE(notices.posted().empty());
+
+    screenWatcher.setPresent(false);
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"})
+        << "the silent re-hide did not start the four seconds";
+}
+
+TEST_F(AppDelegateTest, AppsThatAreNotPrivateOrAppearWhileOffAreLeftAlone) {
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    privacyModeOn();
+    workspace.activate("editor", 12);
+    mainQueue.advance(1);
+    EXPECT_TRUE(workspace.requests().empty());
+    EXPECT_TRUE(notices.posted().empty());
+}
+
+struct NameCase {
+    std::string name;
+    std::optional<std::string> localizedName;
+    bool stillPrivate;
+    std::string expectedNotice;
+};
+
+class RehiddenNameTest : public AppDelegateTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(RehiddenNameTest, TheNoticeNamesTheAppAsBestItCan) {
+    const NameCase& c = GetParam();
+    workspace.quit("chat");
+    workspace.launch({.bundleID = "chat", .localizedName = c.localizedName, .processID = 20});
+    mainQueue.advance(1);
+    privacyModeOn();
+    if (!c.stillPrivate) {
+        change([](Preferences& p) { p.targetApps = {{"notes", "Notes"}}; });
+    }
+    workspace.activate("chat", 20);
+    mainQueue.advance(1);
+    EXPECT_EQ(notices.posted(), Log{c.expectedNotice});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, RehiddenNameTest,
+    ::testing::Values(NameCase{"RunningName", "Chat Pro", true, "rehidden(Chat Pro, chat)"},
+                      NameCase{"StoredName", std::nullopt, true, "rehidden(Chat, chat)"},
+                      NameCase{"EmptyRunningName", "", true, "rehidden(Chat, chat)"},
+                      NameCase{"Identifier", std::nullopt, false, "rehidden(chat, chat)"}),
+    testing::CaseName());
+
+// ---- Clicks on the status item
+
+struct ClickCase {
+    std::string name;
+    std::optional<StatusItemEvent> event;
+    bool opensMenu;
+};
+
+class ClickRoutingTest : public AppDelegateTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickRoutingTest, RightAndControlClicksOpenTheMenuOthersThePopover) {
+    statusItem.click(GetParam().event);
+    EXPECT_EQ(statusItem.menus().size(), GetParam().opensMenu ? 1U : 0U);
+    EXPECT_EQ(popover.isShown(), !GetParam().opensMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, ClickRoutingTest,
+    ::testing::Values(
+        ClickCase{"NoEvent", std::nullopt, false}, ClickCase{"Left", kLeftClick, false},
+        ClickCase{"Right", kRightClick, true},
+        ClickCase{"ControlLeft", StatusItemEvent{StatusItemEvent::Kind::leftMouseUp, true}, true},
+        ClickCase{"Other", StatusItemEvent{StatusItemEvent::Kind::other, false}, false},
+        ClickCase{"ControlOther", StatusItemEvent{StatusItemEvent::Kind::other, true}, true}),
+    testing::CaseName());
+
+TEST_F(AppDelegateTest, OpeningRunsTheDevicesRefreshesAndShowsANewPanel) {
+    log.clear();
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(log,
+              (Log{"camera.start(cam-1)", "microphone.start", "refresh", "camera.present",
+                   "microphone.present", "popover.setContent", "popover.show", "popover.makeKey"}));
+    EXPECT_EQ(popover.contentSize(), QSize(700, 618));
+    EXPECT_EQ(mainQueue.pendingCount(), 0U) << "one refresh only";
+    ReadinessPanelModel* first = popover.panel();
+
+    statusItem.click(kLeftClick);
+    EXPECT_FALSE(popover.isShown());
+    statusItem.click(kLeftClick);
+    EXPECT_NE(popover.panel(), first) << "each opening builds a new panel";
+}
+
+TEST_F(AppDelegateTest, OpensAtThePointer) {
+    screens.movePointer(QPoint(1700, 12));
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(popover.anchor(), QPoint(1700, 12));
+}
+
+TEST_F(AppDelegateTest, DevicesTheUserTurnedOffAreStoppedOnOpening) {
+    change([](Preferences& p) {
+        p.showCameraPreview = false;
+        p.showMicrophoneCheck = false;
+    });
+    camera.setStatus(CameraControl::Status::available);
+    log.clear();
+
+    statusItem.click(kLeftClick);
+
+    EXPECT_EQ(log[0], "camera.stop");
+    EXPECT_EQ(log[1], "microphone.stop");
+    EXPECT_EQ(camera.status(), CameraControl::Status::unavailable);
+    EXPECT_EQ(delegate->coordinator().state().camera, ReadinessStatus::unknown);
+}
+
+TEST_F(AppDelegateTest, TheDevicesDecideTheirReadiness) {
+    camera.setStatus(CameraControl::Status::noPermission);
+    microphone.setAuthorized(false);
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(delegate->coordinator().state().camera, ReadinessStatus::danger);
+    EXPECT_EQ(delegate->coordinator().state().microphone, ReadinessStatus::danger);
+}
+
+TEST_F(AppDelegateTest, ClosingStopsTheDevicesAndDropsThePhoto) {
+    statusItem.click(kLeftClick);
+    camera.takePhoto(jpegBytes());
+    log.clear();
+
+    statusItem.click(kLeftClick);
+
+    EXPECT_EQ(log, (Log{"popover.close", "camera.stop", "microphone.stop"}));
+    EXPECT_FALSE(camera.capturedData());
+}
+
+TEST_F(AppDelegateTest, WithoutAButtonNothingOpens) {
+    statusItem.setHasButton(false);
+    statusItem.click(kLeftClick);
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AppDelegateTest, AnotherStartOpensThePopoverOrKeepsItOpen) {
+    delegate->activateFromOutside();
+    EXPECT_TRUE(popover.isShown());
+    delegate->activateFromOutside();
+    EXPECT_TRUE(popover.isShown());
+    EXPECT_EQ(log.back(), "popover.makeKey");
+}
+
+struct HeightCase {
+    std::string name;
+    std::optional<int> visibleHeight;
+    int expectedHeight;
+};
+
+class PopoverHeightTest : public AppDelegateTest,
+                          public ::testing::WithParamInterface<HeightCase> {};
+
+TEST_P(PopoverHeightTest, FollowsTheMainScreensVisibleArea) {
+    const HeightCase& c = GetParam();
+    if (c.visibleHeight) {
+        screens.setScreens(
+            {{QRect(0, 0, 1280, *c.visibleHeight + 30), QRect(0, 30, 1280, *c.visibleHeight)}});
+    } else {
+        screens.setScreens({});
+    }
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(popover.contentSize(), QSize(700, c.expectedHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(AppDelegate, PopoverHeightTest,
+                         ::testing::Values(HeightCase{"Small", 500, 492},
+                                           HeightCase{"JustBelowTheLimit", 625, 617},
+                                           HeightCase{"AtTheLimit", 626, 618},
+                                           HeightCase{"Large", 1050, 618},
+                                           HeightCase{"NoScreen", std::nullopt, 618}),
+                         testing::CaseName());
+
+// ---- The status menu
+
+TEST_F(AppDelegateTest, TheMenuIsBuiltAnewInTheCurrentLanguageAfterClosingThePopover) {
+    statusItem.click(kLeftClick);
+    log.clear();
+    statusItem.click(kRightClick);
+    EXPECT_EQ(log.front(), "popover.close");
+    EXPECT_FALSE(popover.isShown());
+
+    change([](Preferences& p) { p.language = AppLanguage::fr; });
+    statusItem.click(kRightClick);
+
+    const Localizer loc;
+    ASSERT_EQ(statusItem.menus().size(), 2U);
+    const std::vector<StatusMenuEntry>& menu = statusItem.menus().back();
+    ASSERT_EQ(menu.size(), 6U);
+    EXPECT_EQ(menu[0].title, "Velvane 1.2.3");
+    EXPECT_FALSE(menu[0].enabled());
+    EXPECT_TRUE(menu[1].isSeparator);
+    EXPECT_EQ(menu[2].title.toStdString(), loc.string(LocKey::open, "fr"));
+    EXPECT_EQ(menu[3].title.toStdString(), loc.string(LocKey::settings, "fr"));
+    EXPECT_TRUE(menu[4].isSeparator);
+    EXPECT_EQ(menu[5].title.toStdString(), loc.string(LocKey::quit, "fr"));
+    EXPECT_TRUE(menu[2].enabled() && menu[3].enabled() && menu[5].enabled());
+    EXPECT_EQ(statusItem.menus().front()[2].title, "Open");
+}
+
+TEST_F(AppDelegateTest, WithoutAVersionTheHeaderShowsAQuestionMark) {
+    testing::RecordingStatusItem item;
+    AppDelegate unversioned(services(item, kStatusImages, QString()));
+    unversioned.applicationDidFinishLaunching();
+    item.click(kRightClick);
+    EXPECT_EQ(item.menus().back()[0].title, "Velvane ?");
+}
+
+TEST_F(AppDelegateTest, TheMenusOpenEntryOpensThePopoverAndQuitLeavesEverythingHidden) {
+    statusItem.whileMenuOpen = [](const std::vector<StatusMenuEntry>& menu) { menu[2].action(); };
+    statusItem.click(kRightClick);
+    EXPECT_TRUE(popover.isShown());
+
+    privacyModeOn();
+    statusItem.whileMenuOpen = [](const std::vector<StatusMenuEntry>& menu) { menu[5].action(); };
+    statusItem.click(kRightClick);
+    EXPECT_EQ(terminations, 1);
+    delegate.reset();
+    EXPECT_TRUE(workspace.requests().empty()) << "quitting undoes nothing";
+}
+
+// ---- Closing on outside clicks and Escape
+
+struct OutsideClickCase {
+    std::string name;
+    QPoint location;
+    std::optional<std::string> frontmost;
+    bool closes;
+};
+
+class OutsideClickTest : public AppDelegateTest,
+                         public ::testing::WithParamInterface<OutsideClickCase> {};
+
+TEST_P(OutsideClickTest, ClosesAfterATenthUnlessInThePanelOrControlCenter) {
+    const OutsideClickCase& c = GetParam();
+    workspace.launch({.bundleID = "com.apple.controlcenter", .processID = 30});
+    if (c.frontmost) {
+        workspace.activate(*c.frontmost, *c.frontmost == "editor" ? 12 : 30);
+    }
+    statusItem.click(kLeftClick);
+    screens.movePointer(c.location);
+
+    pointer.press(Button::left);
+    mainQueue.advance(0.11);
+    EXPECT_TRUE(popover.isShown());
+    mainQueue.advance(0.01);
+    EXPECT_EQ(popover.isShown(), !c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, OutsideClickTest,
+    ::testing::Values(
+        OutsideClickCase{"InAnotherWindow", QPoint(400, 500), "editor", true},
+        OutsideClickCase{"WithNothingFrontmost", QPoint(400, 500), std::nullopt, true},
+        OutsideClickCase{"OnTheFirstVisibleRow", QPoint(400, 30), "editor", true},
+        OutsideClickCase{"InTheTopPanel", QPoint(400, 29), "editor", false},
+        OutsideClickCase{"OffScreenAtTheHeightOfThePanel", QPoint(-50, 10), "editor", false},
+        OutsideClickCase{"ControlCenterFrontmost", QPoint(400, 500), "com.apple.controlcenter",
+                         false}),
+    testing::CaseName());
+
+TEST_F(AppDelegateTest, WithoutScreensEveryOutsideClickCloses) {
+    statusItem.click(kLeftClick);
+    screens.setScreens({});
+    screens.movePointer(QPoint(400, 5));
+    pointer.press(Button::right);
+    mainQueue.advance(0.12);
+    EXPECT_FALSE(popover.isShown());
+}
+
+TEST_F(AppDelegateTest, AnOutsideClickWhileClosedOrAfterClosingDoesNothing) {
+    screens.movePointer(QPoint(400, 500));
+    pointer.press();
+    EXPECT_EQ(mainQueue.pendingCount(), 0U);
+
+    statusItem.click(kLeftClick);
+    pointer.press();
+    statusItem.click(kLeftClick);
+    log.clear();
+    mainQueue.advance(1);
+    EXPECT_TRUE(log.empty()) << "the popover closed once only";
+}
+
+TEST_F(AppDelegateTest, EscapeClosesThePopoverAndIsSwallowed) {
+    KeyWindow window;
+    statusItem.click(kLeftClick);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_TRUE(window.keys.empty());
+
+    QCoreApplication::sendEvent(&window, &escape);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    statusItem.click(kLeftClick);
+    QCoreApplication::sendEvent(&window, &letter);
+    EXPECT_TRUE(popover.isShown());
+    EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_A}));
+}
+
+// ---- The photo
+
+TEST_F(AppDelegateTest, CopyingPutsTheDecodedPhotoOnTheClipboardAndDropsIt) {
+    ReadinessPanelModel& panel = openPanel();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    panel.onCopyPhoto();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "no photo, nothing copied";
+
+    camera.takePhoto(QByteArray("not an image"));
+    panel.onCopyPhoto();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_TRUE(camera.capturedData()) << "an undecodable photo stays";
+
+    camera.takePhoto(jpegBytes());
+    panel.onCopyPhoto();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(4, 3));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_FALSE(camera.capturedData());
+}
+
+class PhotoSaveTest : public AppDelegateTest {
+  protected:
+    PhotoSaveTest() {
+        std::filesystem::create_directories(home.path() / "config");
+        std::ofstream(home.path() / "config" / "user-dirs.dirs")
+            << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+        std::filesystem::create_directories(home.path() / "Fotos");
+        clock.setWallClockOrigin(std::chrono::system_clock::from_time_t(1767225600));  // 2026
+        clock.advance(3723.4);
+    }
+
+    std::string expectedName() const {
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(clock.wallClock());
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char formatted[64];
+        std::strftime(formatted, sizeof formatted, "Velvane %Y-%m-%d %H.%M.%S.jpg", &local);
+        return formatted;
+    }
+
+    testing::TemporaryDirectory home;
+    testing::ScopedEnvironment homeVariable{"HOME", home.path().string()};
+    testing::ScopedEnvironment configVariable{"XDG_CONFIG_HOME", (home.path() / "config").string()};
+};
+
+TEST_F(PhotoSaveTest, ProposesAJpegNamedAfterTheTimeInThePicturesFolder) {
+    ReadinessPanelModel& panel = openPanel();
+    camera.takePhoto(jpegBytes());
+
+    panel.onSavePhoto();
+
+    ASSERT_TRUE(saveDialog.isOpen());
+    EXPECT_EQ(saveDialog.proposal()->name.toStdString(), expectedName());
+    EXPECT_EQ(saveDialog.proposal()->folder.toStdString(), (home.path() / "Fotos").string());
+    EXPECT_FALSE(camera.capturedData()) << "the panel drops the photo at once";
+
+    const std::filesystem::path target = home.path() / "Fotos" / "shot.jpg";
+    saveDialog.answer(QString::fromStdString(target.string()));
+    EXPECT_EQ(contentsOf(target), jpegBytes());
+}
+
+TEST_F(PhotoSaveTest, WithoutAPhotoNoDialogOpens) {
+    openPanel().onSavePhoto();
+    EXPECT_FALSE(saveDialog.isOpen());
+}
+
+TEST_F(PhotoSaveTest, CancellingOrAnUnwritableFolderWritesNothing) {
+    ReadinessPanelModel& panel = openPanel();
+    camera.takePhoto(jpegBytes());
+    panel.onSavePhoto();
+    saveDialog.answer(std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() / "Fotos"));
+
+    camera.takePhoto(jpegBytes());
+    panel.onSavePhoto();
+    saveDialog.answer(QString::fromStdString((home.path() / "missing" / "a.jpg").string()));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "missing"));
+}
+
+TEST_F(PhotoSaveTest, AFailedSaveLeavesTheExistingFileIntact) {
+    const std::filesystem::path folder = home.path() / "Fotos";
+    const std::filesystem::path target = folder / "kept.jpg";
+    std::ofstream(target) << "the user's earlier photo";
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        target, std::filesystem::perms::owner_all | std::filesystem::perms::others_all);
+    ReadinessPanelModel& panel = openPanel();
+    camera.takePhoto(jpegBytes());
+    panel.onSavePhoto();
+
+    // The folder cannot be written, but the file itself can: a direct write would succeed.
+    const int exitCode = testing::runUnprivileged(home.path(), [&] {
+        saveDialog.answer(QString::fromStdString(target.string()));
+        return 0;
+    });
+
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(contentsOf(target), "the user's earlier photo");
+}
+
+// ---- Language
+
+struct LanguageCase {
+    std::string name;
+    QLocale locale;
+    AppLanguage choice;
+    QString expected;
+};
+
+class LanguageTest : public AppDelegateTest, public ::testing::WithParamInterface<LanguageCase> {
+  protected:
+    ~LanguageTest() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_P(LanguageTest, ThePanelSpeaksTheChosenOrTheLocalesLanguage) {
+    QLocale::setDefault(GetParam().locale);
+    change([](Preferences& p) { p.language = GetParam().choice; });
+    EXPECT_EQ(openPanel().lang(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, LanguageTest,
+    ::testing::Values(
+        LanguageCase{"SystemFrench", QLocale(QLocale::French, QLocale::Canada), AppLanguage::system,
+                     "fr"},
+        LanguageCase{"ChosenOverTheLocale", QLocale(QLocale::French), AppLanguage::es, "es"},
+        LanguageCase{"LocaleWithoutLanguage", QLocale::c(), AppLanguage::system, "en"},
+        LanguageCase{"LocaleWithoutTable", QLocale(QLocale::German), AppLanguage::system, "en"}),
+    testing::CaseName());
+
+}  // namespace
+}  // namespace velvane

@@ -1,0 +1,339 @@
+// The microphone monitor on a real PipeWire with WirePlumber and pipewire-pulse: a virtual
+// microphone fed through a FIFO, and a null sink whose monitor hears the echo playback.
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include "Velvane/MicrophoneMonitor.h"
+#include "Velvane/QtMainQueue.h"
+#include "Velvane/ThreadSerialQueue.h"
+#include "platform/linux/QtAudioInput.h"
+#include "platform/linux/XdgDirectories.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PipeWireHarness.h"
+#include "tests/support/PulseModule.h"
+#include "tests/support/RecordingSystemLog.h"
+#include "tests/support/VirtualMicrophone.h"
+#include "tests/support/WaitUntil.h"
+
+namespace velvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::VirtualMicrophone;
+
+constexpr auto kDeadline = 15s;
+constexpr double kRate = 48000;
+
+// Whether Qt, which learns of devices from the server on a thread of its own, knows it yet.
+bool qtLists(const QList<QAudioDevice>& devices, const std::string& name) {
+    return std::any_of(devices.begin(), devices.end(), [&](const QAudioDevice& device) {
+        return device.id().toStdString() == name;
+    });
+}
+
+// Root mean square of each 1024-sample window of a mono recording.
+std::vector<double> windowLevels(const std::vector<float>& samples) {
+    std::vector<double> levels;
+    for (std::size_t start = 0; start + 1024 <= samples.size(); start += 1024) {
+        double sum = 0;
+        for (std::size_t i = start; i < start + 1024; ++i) {
+            sum += double{samples[i]} * samples[i];
+        }
+        levels.push_back(std::sqrt(sum / 1024));
+    }
+    return levels;
+}
+
+std::vector<float> readRawFloats(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+class MicrophonePipeWireTest : public ::testing::Test {
+  protected:
+    // Qt keeps its connection to the first sound server it reaches, so one server serves
+    // every test of the program.
+    static void SetUpTestSuite() {
+        if (const auto missing = testing::PipeWireHarness::missingProgram()) {
+            skipReason() = *missing + " is not installed";
+            return;
+        }
+        try {
+            harness() = std::make_unique<testing::PipeWireHarness>();
+        } catch (const std::exception& error) {
+            startError() = error.what();
+        }
+    }
+
+    static void TearDownTestSuite() { harness().reset(); }
+
+    static std::unique_ptr<testing::PipeWireHarness>& harness() {
+        static std::unique_ptr<testing::PipeWireHarness> instance;
+        return instance;
+    }
+    static std::string& skipReason() {
+        static std::string reason;
+        return reason;
+    }
+    static std::string& startError() {
+        static std::string error;
+        return error;
+    }
+
+    void SetUp() override {
+        if (!skipReason().empty()) {
+            GTEST_SKIP() << skipReason();
+        }
+        ASSERT_NE(harness(), nullptr) << startError();
+        ASSERT_TRUE(harness()->sessionManagerAlive()) << harness()->logs();
+        audioInput = std::make_unique<QtAudioInput>();
+    }
+
+    void TearDown() override {
+        monitor.reset();
+        if (harness()) {
+            EXPECT_TRUE(harness()->sessionManagerAlive()) << harness()->logs();
+        }
+    }
+
+    std::unique_ptr<VirtualMicrophone> microphone(const std::string& name,
+                                                  std::uint32_t channels = 1,
+                                                  std::uint32_t rate = 48000) {
+        auto made = std::make_unique<VirtualMicrophone>(*harness(), name, channels, rate);
+        made->makeDefault();
+        EXPECT_TRUE(testing::waitUntil(
+            [&] { return qtLists(QMediaDevices::audioInputs(), name); }, kDeadline));
+        return made;
+    }
+
+    void makeMonitor() {
+        const auto folder = XdgDirectories::privateRuntimeDirectory();
+        ASSERT_TRUE(folder.has_value());
+        monitor = std::make_unique<MicrophoneMonitor>(
+            *audioInput, mainQueue, log,
+            std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
+            *folder / MicrophoneMonitor::echoFileName);
+        QObject::connect(monitor.get(), &MicrophoneMonitor::levelChanged, [this] { ++levels; });
+    }
+
+    ::testing::AssertionResult waitForStatus(MicStatus status) {
+        if (testing::waitUntil([&] { return monitor->status() == status; }, kDeadline)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "the status is " << static_cast<int>(monitor->status()) << " at level "
+               << monitor->level() << " after " << levels << " buffers; the server says\n"
+               << harness()->run({"pactl", "info"}).standardOutput
+               << harness()->run({"pactl", "list", "short", "sources"}).standardOutput;
+    }
+
+    // Waits for this many more buffers than have been shown so far.
+    bool waitForBuffers(int count) {
+        const int target = levels + count;
+        return testing::waitUntil([&] { return levels >= target; }, kDeadline);
+    }
+
+    std::unique_ptr<QtAudioInput> audioInput;
+    QtMainQueue mainQueue;
+    testing::RecordingSystemLog log;
+    std::unique_ptr<MicrophoneMonitor> monitor;
+    int levels = 0;
+};
+
+TEST_F(MicrophonePipeWireTest, ASineOnTheDefaultInputReadsAsWorkingAtFullLevel) {
+    const auto mic = microphone("velvane_sine_mic");
+    mic->speak(0.5f);
+    EXPECT_EQ(audioInput->authorizationStatus(), AudioAuthorizationStatus::authorized);
+    makeMonitor();
+    monitor->start();
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return monitor->status() == MicStatus::working && monitor->level() == 1.0f; },
+        kDeadline));
+    monitor->stop();
+    EXPECT_EQ(monitor->level(), 0.0f);
+    EXPECT_EQ(monitor->status(), MicStatus::working);
+}
+
+TEST_F(MicrophonePipeWireTest, SilenceReadsAsSilentWhileBuffersKeepComing) {
+    const auto mic = microphone("velvane_quiet_mic");
+    makeMonitor();
+    monitor->start();
+    ASSERT_TRUE(waitForBuffers(20));
+    EXPECT_EQ(monitor->status(), MicStatus::silent);
+    EXPECT_EQ(monitor->level(), 0.0f);
+
+    mic->speak(0.5f);
+    EXPECT_TRUE(waitForStatus(MicStatus::working));
+}
+
+TEST_F(MicrophonePipeWireTest, TheEngineDeliversBuffersOf1024FramesOnAnAudioThread) {
+    const auto mic = microphone("velvane_stereo_mic", 2, 44100);
+    mic->speak(0.25f);
+    const std::shared_ptr<AudioEngine> engine = audioInput->createEngine();
+    ASSERT_EQ(engine->inputFormat(), (AudioFormat{2, 44100}));
+
+    struct Seen {
+        std::mutex mutex;
+        std::vector<std::pair<std::size_t, std::uint32_t>> shapes;
+        bool onTheGuiThread = false;
+    } seen;
+    QThread* gui = QThread::currentThread();
+    engine->installTap(1024, {2, 44100}, [&](const AudioBuffer& buffer) {
+        const std::lock_guard lock(seen.mutex);
+        seen.shapes.emplace_back(buffer.channels.size(), buffer.frameLength);
+        seen.onTheGuiThread = seen.onTheGuiThread || QThread::currentThread() == gui;
+    });
+    ASSERT_EQ(engine->start(), std::nullopt);
+    EXPECT_TRUE(engine->isRunning());
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            const std::lock_guard lock(seen.mutex);
+            return seen.shapes.size() >= 10;
+        },
+        kDeadline));
+    engine->removeTap();
+    engine->stop();
+    EXPECT_FALSE(engine->isRunning());
+    const std::lock_guard lock(seen.mutex);
+    for (const auto& shape : seen.shapes) {
+        EXPECT_EQ(shape, (std::pair<std::size_t, std::uint32_t>{2, 1024}));
+    }
+    EXPECT_FALSE(seen.onTheGuiThread);
+}
+
+TEST_F(MicrophonePipeWireTest, AFullEchoTestRecordsThreeSecondsAndPlaysThemIntoTheOutput) {
+    const testing::PulseModule sink(*harness(),
+                                    {"module-null-sink", "sink_name=velvane_echo_sink"});
+    harness()->runOrThrow({"pactl", "set-default-sink", "velvane_echo_sink"});
+    ASSERT_TRUE(testing::waitUntil(
+        [] { return qtLists(QMediaDevices::audioOutputs(), "velvane_echo_sink"); }, kDeadline));
+    const std::filesystem::path heard = harness()->folder() / "heard.raw";
+    testing::ChildProcess::Options options;
+    options.log = harness()->folder() / "parecord.log";
+    testing::ChildProcess listener({"parecord", "--device=velvane_echo_sink.monitor", "--raw",
+                                    "--format=float32le", "--rate=48000", "--channels=1", "--latency-msec=20",
+                                    heard.string()},
+                                   options);
+
+    const auto mic = microphone("velvane_echo_mic");
+    mic->speak(0.5f);
+    makeMonitor();
+    monitor->start();
+    ASSERT_TRUE(waitForStatus(MicStatus::working));
+    monitor->startEcho();
+    ASSERT_EQ(monitor->echoPhase(), EchoPhase::recording);
+    ASSERT_TRUE(testing::waitUntil([&] { return monitor->echoPhase() == EchoPhase::playing; },
+                                   kDeadline));
+
+    SF_INFO info{};
+    SNDFILE* recording = sf_open(monitor->echoURL().c_str(), SFM_READ, &info);
+    ASSERT_NE(recording, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples(static_cast<std::size_t>(info.frames));
+    sf_readf_float(recording, samples.data(), info.frames);
+    sf_close(recording);
+    EXPECT_EQ(info.format, SF_FORMAT_CAF | SF_FORMAT_FLOAT);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.samplerate, 48000);
+    EXPECT_NEAR(static_cast<double>(info.frames), 3.0 * kRate, 0.25 * kRate);
+    const std::vector<double> recorded = windowLevels(samples);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_NEAR(recorded[recorded.size() / 2], 0.5 / std::sqrt(2.0), 0.05);
+    { std::string d; for (double l : recorded) d += std::to_string(int(l*100)) + " "; std::cerr << "REC " << d << "\n"; }
+
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return monitor->echoPhase() == EchoPhase::done; }, kDeadline));
+    EXPECT_FALSE(std::filesystem::exists(monitor->echoURL()));
+    EXPECT_TRUE(log.lines().empty());
+    monitor->stop();
+
+    listener.stop();
+    const std::vector<double> played = windowLevels(readRawFloats(heard));
+    { std::string d; for (double l : played) d += std::to_string(int(l*100)) + " "; std::cerr << "PLAY " << d << "\n"; }
+    const auto loudWindows =
+        std::count_if(played.begin(), played.end(), [](double level) { return level > 0.2; });
+    // Most of the three seconds reached the output.
+    EXPECT_GT(static_cast<double>(loudWindows) * 1024, 2.5 * kRate);
+}
+
+TEST_F(MicrophonePipeWireTest, ANewDefaultInputTakesOverTheRunningTap) {
+    const auto quiet = microphone("velvane_first_mic");
+    makeMonitor();
+    monitor->start();
+    ASSERT_TRUE(waitForBuffers(10));
+    ASSERT_EQ(monitor->status(), MicStatus::silent);
+
+    const auto loud = microphone("velvane_second_mic", 2, 44100);
+    loud->speak(0.5f);
+    EXPECT_TRUE(waitForStatus(MicStatus::working));
+    EXPECT_TRUE(testing::waitUntil([&] { return monitor->level() == 1.0f; }, kDeadline));
+}
+
+TEST_F(MicrophonePipeWireTest, AnInputUnpluggedWhileRunningLeavesTheRunToTheNextDevice) {
+    auto first = microphone("velvane_unplugged_mic");
+    first->speak(0.5f);
+    makeMonitor();
+    monitor->start();
+    ASSERT_TRUE(waitForStatus(MicStatus::working));
+
+    first.reset();
+    ASSERT_TRUE(testing::waitUntil(
+        [] { return !qtLists(QMediaDevices::audioInputs(), "velvane_unplugged_mic"); },
+        kDeadline));
+    const auto next = microphone("velvane_plugged_mic");
+    EXPECT_TRUE(waitForStatus(MicStatus::silent));
+    EXPECT_TRUE(waitForBuffers(10));
+}
+
+TEST_F(MicrophonePipeWireTest, WithoutAnyInputTheMonitorReadsNoInputDevice) {
+    ASSERT_TRUE(
+        testing::waitUntil([] { return QMediaDevices::audioInputs().isEmpty(); }, kDeadline));
+    EXPECT_EQ(audioInput->authorizationStatus(), AudioAuthorizationStatus::authorized);
+    makeMonitor();
+    monitor->start();
+    EXPECT_TRUE(waitForStatus(MicStatus::noInputDevice));
+
+    const std::shared_ptr<AudioEngine> engine = audioInput->createEngine();
+    EXPECT_EQ(engine->inputFormat(), (AudioFormat{0, 0}));
+    EXPECT_NE(engine->start(), std::nullopt);
+    EXPECT_FALSE(engine->isRunning());
+}
+
+TEST_F(MicrophonePipeWireTest, AnAccessRequestIsAnsweredOnTheGuiThreadAfterItReturns) {
+    bool returned = false;
+    std::optional<bool> granted;
+    bool answeredAfterReturn = false;
+    bool onTheGuiThread = false;
+    audioInput->requestAccess([&](bool answer) {
+        granted = answer;
+        answeredAfterReturn = returned;
+        onTheGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    returned = true;
+    EXPECT_FALSE(granted.has_value());
+    ASSERT_TRUE(testing::waitUntil([&] { return granted.has_value(); }, kDeadline));
+    EXPECT_TRUE(*granted);
+    EXPECT_TRUE(answeredAfterReturn);
+    EXPECT_TRUE(onTheGuiThread);
+}
+
+}  // namespace
+}  // namespace velvane

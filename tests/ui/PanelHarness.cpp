@@ -1,0 +1,152 @@
+#include "tests/ui/PanelHarness.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "Velvane/ReadinessPanelViews.h"
+
+namespace velvane::testing {
+
+namespace {
+
+const std::vector<std::string> kIconsQuery = {"/usr/bin/xfconf-query", "-c", "xfce4-desktop",
+                                              "-p", "/desktop-icons/style"};
+
+// Drawn by the software renderer, so that every machine draws the same picture.
+void useSoftwareRenderer() {
+    static const bool chosen = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    (void)chosen;
+}
+
+QQuickItem* search(QObject* scope, const std::function<bool(QQuickItem*)>& matches) {
+    if (auto* item = qobject_cast<QQuickItem*>(scope)) {
+        if (matches(item)) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = search(child, matches)) {
+                return found;
+            }
+        }
+    }
+    for (QObject* child : scope->children()) {
+        if (QQuickItem* found = search(child, matches)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void collect(QQuickItem* item, std::vector<QQuickItem*>& texts) {
+    if (!item->isVisible()) {
+        return;
+    }
+    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("QQuickText"))) {
+        texts.push_back(item);
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collect(child, texts);
+    }
+}
+
+}  // namespace
+
+PanelHarness::PanelHarness()
+    : coordinator(store, workspace,
+                  DesktopContext{processes, DesktopEnvironment::xfce, desktopState,
+                                 desktopFolder.path()}),
+      model(coordinator, store, workspace, links, mainQueue) {
+    useSoftwareRenderer();
+}
+
+PanelHarness::~PanelHarness() { view.reset(); }
+
+void PanelHarness::show() {
+    load(ReadinessPanelViews::meetingReadinessView(),
+         {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}}, {700, 618});
+}
+
+void PanelHarness::showTestShare() {
+    load(ReadinessPanelViews::testShareView(),
+         {{QStringLiteral("viewModel"), QVariant::fromValue(&model)},
+          {QStringLiteral("lang"), model.lang()}},
+         {360, 240});
+}
+
+void PanelHarness::load(const QUrl& source, const QVariantMap& properties, QSize size) {
+    view = std::make_unique<QQuickView>();
+    view->setColor(Qt::white);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    ReadinessPanelViews::prepareEngine(*view->engine(), model);
+    view->setInitialProperties(properties);
+    view->setSource(source);
+    ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
+    view->resize(size);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    render();
+}
+
+QQuickItem* PanelHarness::findIn(QObject* scope, const QString& objectName) {
+    return search(scope, [&](QQuickItem* item) { return item->objectName() == objectName; });
+}
+
+QQuickItem* PanelHarness::textIn(QObject* scope, const QString& text) {
+    return search(scope, [&](QQuickItem* item) {
+        const QVariant value = item->property("text");
+        return item->metaObject()->indexOfProperty("font") >= 0 && value.isValid() &&
+               value.toString() == text;
+    });
+}
+
+QQuickItem* PanelHarness::find(const QString& objectName) const {
+    if (!view) {
+        return nullptr;
+    }
+    return findIn(view->contentItem(), objectName);
+}
+
+QQuickItem* PanelHarness::item(const QString& objectName) const {
+    QQuickItem* found = find(objectName);
+    EXPECT_NE(found, nullptr) << "no item named " << objectName.toStdString();
+    return found;
+}
+
+std::vector<QQuickItem*> PanelHarness::visibleTexts() const {
+    std::vector<QQuickItem*> texts;
+    collect(view->contentItem(), texts);
+    return texts;
+}
+
+void PanelHarness::click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    render();
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    render();
+}
+
+QImage PanelHarness::render() { return view->grabWindow(); }
+
+void PanelHarness::changePreferences(const std::function<void(Preferences&)>& change) {
+    Preferences preferences = store.load();
+    change(preferences);
+    store.save(preferences);
+}
+
+void PanelHarness::setDesktopIconsHidden(bool hidden) {
+    processes.answer(kIconsQuery, std::string(hidden ? "0\n" : "2\n"));
+}
+
+void PanelHarness::putOnDesktop(const std::string& name) {
+    std::ofstream(desktopFolder.path() / name) << "x";
+}
+
+}  // namespace velvane::testing

@@ -1,0 +1,89 @@
+#include <QDir>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QQuickItem>
+#include <QTextLayout>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/PanelHarness.h"
+#include "tests/ui/UiPrinters.h"
+
+namespace velvane {
+namespace {
+
+using Mic = ReadinessPanelModel::MicStatus;
+
+// The glyphs the text item's font, with its fallbacks, draws for its text; a glyph index of 0
+// is the font's "missing" box.
+std::vector<quint32> glyphsOf(QQuickItem* text) {
+    QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    std::vector<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes()) {
+            glyphs.push_back(glyph);
+        }
+    }
+    return glyphs;
+}
+
+bool fontsForEveryScript() {
+    for (const auto system : {QFontDatabase::Latin, QFontDatabase::Cyrillic,
+                              QFontDatabase::Devanagari, QFontDatabase::Arabic,
+                              QFontDatabase::SimplifiedChinese}) {
+        if (QFontDatabase::families(system).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class PanelScreenshotTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        if (!fontsForEveryScript()) {
+            GTEST_SKIP() << "no font for every script: install fonts-noto-core and fonts-noto-cjk";
+        }
+        panel.changePreferences([](Preferences& p) {
+            p.targetApps = {{"org.example.Notes", "Notes"}, {"org.example.Bank", "Bank"}};
+        });
+        panel.workspace.launch({.bundleID = "org.example.Notes", .processID = 7});
+        panel.putOnDesktop("budget.xlsx");
+        panel.putOnDesktop("photo.jpg");
+        panel.coordinator.cameraReadinessProvider = [] { return ReadinessVerdict{true, true}; };
+        panel.coordinator.micReadinessProvider = [] { return ReadinessVerdict{true, true}; };
+        panel.model.setMicStatus(Mic::working);
+        panel.model.setMicLevel(0.55);
+        panel.model.setLang(QString::fromStdString(GetParam()));
+        panel.show();
+    }
+
+    testing::PanelHarness panel;
+};
+
+TEST_P(PanelScreenshotTest, EveryTextIsDrawnWithARealFont) {
+    EXPECT_LE(panel.view->rootObject()->implicitHeight(), 618) << "fits the popover";
+    const std::vector<QQuickItem*> texts = panel.visibleTexts();
+    ASSERT_GT(texts.size(), 20u);
+    for (QQuickItem* text : texts) {
+        for (const quint32 glyph : glyphsOf(text)) {
+            EXPECT_NE(glyph, 0u) << "a missing glyph in " << text->property("text").toString().toStdString();
+        }
+    }
+    const QString folder = QStringLiteral(VELVANE_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/panel-%1.png").arg(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(panel.render().save(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelScreenshotTest,
+                         ::testing::Values("en", "es", "zh", "hi", "ar", "pt", "fr", "ru"),
+                         [](const auto& language) { return language.param; });
+
+}  // namespace
+}  // namespace velvane

@@ -1,0 +1,121 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Velvane/BrandImage.h"
+#include "Velvane/SymbolImageProvider.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/ui/UiPrinters.h"
+
+namespace velvane {
+namespace {
+
+// Every symbol the views name.
+const char* const kSymbols[] = {
+    "ellipsis.circle", "video", "video.slash",
+    "arrow.left.and.right.righttriangle.left.righttriangle.right",
+    "arrow.triangle.2.circlepath.camera", "checkmark", "checkmark.seal", "checkmark.seal.fill",
+    "checkmark.circle.fill", "exclamationmark.circle.fill", "exclamationmark.triangle",
+    "exclamationmark.triangle.fill", "circle", "circle.fill", "chevron.backward", "chevron.left",
+    "doc.on.clipboard", "square.and.arrow.down", "shield.lefthalf.filled", "bell", "folder", "lock",
+    "mic", "wand.and.stars", "arrow.uturn.backward", "app.dashed", "pencil", "eye", "eye.slash",
+    "magnifyingglass", "xmark.circle.fill", "minus.circle", "plus"};
+
+// The most common colour among the image's opaque pixels.
+QRgb inkOf(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255) {
+                ++counts[pixel & 0xffffff];
+            }
+        }
+    }
+    QRgb ink = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > most) {
+            ink = colour;
+            most = count;
+        }
+    }
+    return ink;
+}
+
+TEST(SymbolImageProviderTest, EverySymbolIsDrawnFromTheBundledSetInItsTint) {
+    SymbolImageProvider provider;
+    for (const char* symbol : kSymbols) {
+        const auto resource = SymbolImageProvider::resourceFor(symbol);
+        ASSERT_TRUE(resource) << symbol;
+        EXPECT_TRUE(QFile::exists(*resource)) << symbol;
+        QSize size;
+        const QImage image =
+            provider.requestImage(QString::fromLatin1(symbol) + "/ff3b30", &size, QSize(48, 48));
+        ASSERT_FALSE(image.isNull()) << symbol;
+        EXPECT_EQ(size, QSize(48, 48));
+        EXPECT_EQ(inkOf(image), 0xff3b30u) << symbol;
+    }
+}
+
+TEST(SymbolImageProviderTest, TheGradientRunsFromTheLeadingEdge) {
+    SymbolImageProvider provider;
+    const QImage forwards = provider.requestImage("minus.circle/gradient", nullptr, QSize(96, 96));
+    const QImage backwards =
+        provider.requestImage("minus.circle/gradient-rtl", nullptr, QSize(96, 96));
+    ASSERT_FALSE(forwards.isNull());
+    ASSERT_FALSE(backwards.isNull());
+    const auto blueOverRed = [](const QImage& image, int x) {
+        const QColor colour = image.pixelColor(x, 48);
+        return colour.blue() - colour.red();
+    };
+    // The circle's outline crosses the middle row near both edges.
+    const int left = 9;
+    const int right = 86;
+    EXPECT_GT(qAlpha(forwards.pixel(left, 48)), 0);
+    EXPECT_GT(blueOverRed(forwards, left), blueOverRed(forwards, right))
+        << "blue leads, violet trails";
+    EXPECT_LT(blueOverRed(backwards, left), blueOverRed(backwards, right));
+}
+
+TEST(SymbolImageProviderTest, UnknownNamesAndBadTintsGiveNothing) {
+    SymbolImageProvider provider;
+    for (const char* id : {"no.such.symbol/ff0000", "video/nothex", "video/ff00", "video", ""}) {
+        QSize size(1, 1);
+        EXPECT_TRUE(provider.requestImage(id, &size, QSize(16, 16)).isNull()) << id;
+        EXPECT_TRUE(size.isEmpty()) << id;
+    }
+}
+
+TEST(BrandImageTest, TheLogoIsBundled) {
+    const auto logo = BrandImage::source("logo");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->toString(), "qrc:/velvane/logo.svg");
+    EXPECT_FALSE(BrandImage::source("no-such-image"));
+}
+
+void write(const std::filesystem::path& file, const QByteArray& bytes) {
+    QFile out(QString::fromStdString(file.string()));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+TEST(BrandImageTest, AnSvgThatCannotBeDrawnGivesWayToThePng) {
+    testing::TemporaryDirectory folder;
+    const QString path = QString::fromStdString(folder.path().string());
+    write(folder.path() / "logo.svg", "<svg this is not");
+    EXPECT_FALSE(BrandImage::source("logo", path)) << "no readable file of either kind";
+
+    QImage png(8, 4, QImage::Format_ARGB32);
+    png.fill(Qt::blue);
+    ASSERT_TRUE(png.save(path + "/logo.png"));
+    const auto logo = BrandImage::source("logo", path);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->toLocalFile(), path + "/logo.png");
+}
+
+}  // namespace
+}  // namespace velvane
