@@ -27,7 +27,8 @@ QUrl urlOf(const QString& path) {
 
 std::optional<QUrl> source(const QString& name, const QString& folder) {
     for (const char* extension : {"svg", "png"}) {
-        const QString path = QDir(folder).filePath(name + QLatin1Char('.') + QLatin1String(extension));
+        const QString path =
+            QDir(folder).filePath(name + QLatin1Char('.') + QLatin1String(extension));
         if (readable(path)) {
             return urlOf(path);
         }

@@ -35,8 +35,8 @@ QImage PanelImageProvider::requestImage(const QString& id, QSize* size,
     if (id.startsWith(kPhoto)) {
         image = photo();
     } else if (id.startsWith(kAppIcon)) {
-        image = appIcon(QUrl::fromPercentEncoding(id.mid(kAppIcon.size()).toLatin1()),
-                        requestedSize);
+        image =
+            appIcon(QUrl::fromPercentEncoding(id.mid(kAppIcon.size()).toLatin1()), requestedSize);
     }
     if (size != nullptr) {
         *size = image.size();

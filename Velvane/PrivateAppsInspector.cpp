@@ -1,25 +1,31 @@
 #include "Velvane/PrivateAppsInspector.h"
 
+#include <algorithm>
+
 namespace velvane::PrivateAppsInspector {
 
 namespace {
 
-PrivateAppVisibility visibility(Workspace& workspace, const TargetApp& target) {
-    const auto instances = workspace.runningApplications(target.bundleID);
-    if (instances.empty()) {
+// The first running instance in the system's order decides. One listing serves every target,
+// since listing the workspace costs far more than searching the list.
+PrivateAppVisibility visibility(const std::vector<AppInstance>& running, const TargetApp& target) {
+    const auto first = std::find_if(running.begin(), running.end(), [&](const AppInstance& i) {
+        return i.bundleID == target.bundleID;
+    });
+    if (first == running.end()) {
         return PrivateAppVisibility::notRunning;
     }
-    return instances.front().isHidden ? PrivateAppVisibility::hidden
-                                      : PrivateAppVisibility::visible;
+    return first->isHidden ? PrivateAppVisibility::hidden : PrivateAppVisibility::visible;
 }
 
 }  // namespace
 
 PrivateAppsReport report(Workspace& workspace, const std::vector<TargetApp>& targets) {
     PrivateAppsReport counts;
+    const auto running = workspace.runningApplications();
     for (const TargetApp& target : targets) {
         ++counts.totalCount;
-        switch (visibility(workspace, target)) {
+        switch (visibility(running, target)) {
             case PrivateAppVisibility::notRunning:
                 continue;
             case PrivateAppVisibility::hidden:
@@ -37,8 +43,9 @@ PrivateAppsReport report(Workspace& workspace, const std::vector<TargetApp>& tar
 std::vector<PrivateAppRow> rows(Workspace& workspace, const std::vector<TargetApp>& targets) {
     std::vector<PrivateAppRow> result;
     result.reserve(targets.size());
+    const auto running = workspace.runningApplications();
     for (const TargetApp& target : targets) {
-        result.push_back({target.bundleID, target.displayName, visibility(workspace, target)});
+        result.push_back({target.bundleID, target.displayName, visibility(running, target)});
     }
     return result;
 }

@@ -55,14 +55,15 @@ QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
-ReadinessPanelModel::ReadinessPanelModel(ReadinessCoordinator& coordinator,
-                                         PreferencesStore& store, Workspace& workspace,
-                                         SettingsLinks& settingsLinks, MainQueue& mainQueue,
-                                         QObject* parent)
+ReadinessPanelModel::ReadinessPanelModel(ReadinessCoordinator& coordinator, PreferencesStore& store,
+                                         Workspace& workspace, SettingsLinks& settingsLinks,
+                                         MainQueue& mainQueue, QObject* parent)
     : QObject(parent),
       coordinator_(coordinator),
       store_(store),
@@ -91,13 +92,17 @@ void ReadinessPanelModel::setBrandImage(const QUrl& source) {
     emit brandImageChanged();
 }
 
-QString ReadinessPanelModel::cameraReadiness() const { return statusName(state_.camera); }
+QString ReadinessPanelModel::cameraReadiness() const {
+    return statusName(state_.camera);
+}
 
 QString ReadinessPanelModel::notificationsReadiness() const {
     return statusName(state_.notifications);
 }
 
-QString ReadinessPanelModel::desktopReadiness() const { return statusName(state_.desktop); }
+QString ReadinessPanelModel::desktopReadiness() const {
+    return statusName(state_.desktop);
+}
 
 QString ReadinessPanelModel::privateAppsReadiness() const {
     return statusName(state_.privateApps);
@@ -127,7 +132,9 @@ QVariantList ReadinessPanelModel::issues() const {
     return list;
 }
 
-QString ReadinessPanelModel::cameraStatusName() const { return caseName(cameraStatus_); }
+QString ReadinessPanelModel::cameraStatusName() const {
+    return caseName(cameraStatus_);
+}
 
 void ReadinessPanelModel::setCameraStatus(CameraStatus status) {
     if (status == cameraStatus_) {
@@ -206,7 +213,9 @@ void ReadinessPanelModel::setMicLevel(double level) {
     emit micLevelChanged();
 }
 
-QString ReadinessPanelModel::micStatusName() const { return caseName(micStatus_); }
+QString ReadinessPanelModel::micStatusName() const {
+    return caseName(micStatus_);
+}
 
 void ReadinessPanelModel::setMicStatus(MicStatus status) {
     if (status == micStatus_) {
@@ -216,7 +225,9 @@ void ReadinessPanelModel::setMicStatus(MicStatus status) {
     emit micStatusChanged();
 }
 
-QString ReadinessPanelModel::echoPhaseName() const { return caseName(echoPhase_); }
+QString ReadinessPanelModel::echoPhaseName() const {
+    return caseName(echoPhase_);
+}
 
 void ReadinessPanelModel::setEchoPhase(EchoPhase phase) {
     if (phase == echoPhase_) {
@@ -234,13 +245,21 @@ QString ReadinessPanelModel::localized(const QString& keyName, const QString& la
     return fromView(loc_.string(*key, lang.toStdString()));
 }
 
-void ReadinessPanelModel::fixEverything() { call(onFixEverything); }
+void ReadinessPanelModel::fixEverything() {
+    call(onFixEverything);
+}
 
-void ReadinessPanelModel::hidePrivateApps() { call(onHidePrivateApps); }
+void ReadinessPanelModel::hidePrivateApps() {
+    call(onHidePrivateApps);
+}
 
-void ReadinessPanelModel::restore() { call(onRestore); }
+void ReadinessPanelModel::restore() {
+    call(onRestore);
+}
 
-void ReadinessPanelModel::toggleDesktop() { call(onToggleDesktop); }
+void ReadinessPanelModel::toggleDesktop() {
+    call(onToggleDesktop);
+}
 
 void ReadinessPanelModel::selectCamera(const QString& cameraID) {
     if (onSelectCamera) {
@@ -248,15 +267,25 @@ void ReadinessPanelModel::selectCamera(const QString& cameraID) {
     }
 }
 
-void ReadinessPanelModel::takePhoto() { call(onTakePhoto); }
+void ReadinessPanelModel::takePhoto() {
+    call(onTakePhoto);
+}
 
-void ReadinessPanelModel::copyPhoto() { call(onCopyPhoto); }
+void ReadinessPanelModel::copyPhoto() {
+    call(onCopyPhoto);
+}
 
-void ReadinessPanelModel::savePhoto() { call(onSavePhoto); }
+void ReadinessPanelModel::savePhoto() {
+    call(onSavePhoto);
+}
 
-void ReadinessPanelModel::openSettings() { call(onOpenSettings); }
+void ReadinessPanelModel::openSettings() {
+    call(onOpenSettings);
+}
 
-void ReadinessPanelModel::quit() { call(onQuit); }
+void ReadinessPanelModel::quit() {
+    call(onQuit);
+}
 
 void ReadinessPanelModel::toggleMirror() {
     setMirrored(!mirrored_);
@@ -270,7 +299,9 @@ void ReadinessPanelModel::discardPhoto() {
     call(onPhotoDiscarded);
 }
 
-void ReadinessPanelModel::startEcho() { call(onStartEcho); }
+void ReadinessPanelModel::startEcho() {
+    call(onStartEcho);
+}
 
 void ReadinessPanelModel::reloadCameras() {
     if (availableCameras) {
@@ -278,7 +309,9 @@ void ReadinessPanelModel::reloadCameras() {
     }
 }
 
-void ReadinessPanelModel::appeared() { coordinator_.refresh(); }
+void ReadinessPanelModel::appeared() {
+    coordinator_.refresh();
+}
 
 void ReadinessPanelModel::openFocusSettings() {
     NotificationChecker::openFocusSettings(settingsLinks_);
@@ -335,12 +368,11 @@ void ReadinessPanelModel::readState() {
         if (row.visibility == PrivateAppVisibility::visible) {
             ++visiblePrivateAppCount_;
         }
-        privateAppRows_.append(QVariantMap{{QStringLiteral("bundleID"), fromStd(row.bundleID)},
-                                           {QStringLiteral("name"), fromStd(row.name)},
-                                           {QStringLiteral("visibility"),
-                                            visibilityName(row.visibility)},
-                                           {QStringLiteral("iconSource"),
-                                            iconSource(row.bundleID)}});
+        privateAppRows_.append(
+            QVariantMap{{QStringLiteral("bundleID"), fromStd(row.bundleID)},
+                        {QStringLiteral("name"), fromStd(row.name)},
+                        {QStringLiteral("visibility"), visibilityName(row.visibility)},
+                        {QStringLiteral("iconSource"), iconSource(row.bundleID)}});
     }
     emit readinessChanged();
 }

@@ -56,7 +56,7 @@ class ReadinessPanelModel : public QObject {
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(QString echoPhase READ echoPhaseName NOTIFY echoPhaseChanged)
 
-public:
+  public:
     enum class CameraStatus { available, noPermission, noCameraFound, unavailable };
     Q_ENUM(CameraStatus)
     enum class MicStatus { working, silent, noPermission, noInputDevice, unavailable, unknown };
@@ -175,12 +175,11 @@ public:
     Q_INVOKABLE QVariantList installedApps() const;
     // The entries of `catalog` that are not among `rows`, and, for a non-empty query, whose
     // names contain it in the user's locale, ignoring case; in catalog order.
-    Q_INVOKABLE QVariantList availableEntries(const QVariantList& catalog,
-                                              const QVariantList& rows,
+    Q_INVOKABLE QVariantList availableEntries(const QVariantList& catalog, const QVariantList& rows,
                                               const QString& query) const;
     Q_INVOKABLE void toggleTargetApp(const QString& bundleID, const QString& name);
 
-signals:
+  signals:
     void langChanged();
     void brandImageChanged();
     void readinessChanged();
@@ -195,7 +194,7 @@ signals:
     void micStatusChanged();
     void echoPhaseChanged();
 
-private:
+  private:
     void readState();
     void setFlash(bool lit);
     QString iconSource(const std::string& bundleID) const;

@@ -1,5 +1,6 @@
 #include "Velvane/ReadinessPanelViews.h"
 
+#include "Velvane/CameraPreviewView.h"
 #include "Velvane/GradientText.h"
 #include "Velvane/PanelImageProvider.h"
 #include "Velvane/SymbolImageProvider.h"
@@ -27,6 +28,7 @@ void prepareEngine(QQmlEngine& engine, ReadinessPanelModel& model) {
     static const int registered =
         qmlRegisterType<GradientText>("Velvane.Painted", 1, 0, "GradientText");
     (void)registered;
+    CameraPreviewView::registerQmlType();
     if (!engine.importPathList().contains(kImportPath)) {
         engine.addImportPath(kImportPath);
     }
@@ -34,8 +36,12 @@ void prepareEngine(QQmlEngine& engine, ReadinessPanelModel& model) {
     replaceProvider(engine, SymbolImageProvider::providerId, new SymbolImageProvider());
 }
 
-QUrl meetingReadinessView() { return view("MeetingReadinessView.qml"); }
+QUrl meetingReadinessView() {
+    return view("MeetingReadinessView.qml");
+}
 
-QUrl testShareView() { return view("TestShareView.qml"); }
+QUrl testShareView() {
+    return view("TestShareView.qml");
+}
 
 }  // namespace velvane::ReadinessPanelViews

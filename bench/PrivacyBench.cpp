@@ -91,20 +91,23 @@ Scene* sceneNamed(benchmark::State& state, const std::string& name,
     }
 }
 
+void requireThat(bool condition, const std::string& failure) {
+    if (!condition) {
+        throw std::runtime_error(failure);
+    }
+}
+
 void writeFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    requireThat(!out.fail(), "cannot write " + file.string());
 }
 
 std::string privateAppClass(int index) {
     char name[16];
     std::snprintf(name, sizeof name, "PrivateApp%02d", index + 1);
     return name;
-}
-
-void requireThat(bool condition, const std::string& failure) {
-    if (!condition) {
-        throw std::runtime_error(failure);
-    }
 }
 
 bool allWindows(const std::vector<Window>& windows, const std::function<bool(Window)>& condition) {
@@ -127,7 +130,7 @@ bool waitUntilShown(XDisplayProbe& probe, const std::vector<Window>& windows) {
 }
 
 // Reads WM_STATE without pausing, dropping each window once it reads Iconic, so that the clock
-// stops within one round trip of the last window being iconified.
+// stops within a few round trips of the last window being iconified.
 bool waitUntilIconified(XDisplayProbe& probe, std::vector<Window> pending,
                         std::chrono::seconds timeLimit = kStateTimeLimit) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
@@ -424,6 +427,9 @@ void xdotoolScriptMinimizes(benchmark::State& state) {
             state.SkipWithError("the xdotool script did not iconify every window");
             break;
         }
+    }
+    if (script) {
+        testing::waitUntil([&] { return script->hasExited(); }, kScriptTimeLimit);
     }
     script.reset();
     showAll(*scene);

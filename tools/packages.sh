@@ -36,10 +36,14 @@ VELVANE_DEVICE_PACKAGES=(qt6-multimedia-dev libsndfile1-dev libpipewire-0.3-dev
 # PipeWire, WirePlumber and the PulseAudio server on top, for the device tests.
 VELVANE_DEVICE_TEST_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
 
-# The QML views: Qt Quick with its controls and SVG, and fonts for every script they show.
-VELVANE_VIEW_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
+# The QML views: Qt Quick with its controls and layouts, and SVG for the symbols and the logo.
+VELVANE_UI_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-templates
-  qml6-module-qtquick-layouts qml6-module-qtqml-workerscript fonts-noto-core fonts-noto-cjk)
+  qml6-module-qtquick-layouts qml6-module-qtqml-workerscript)
+
+# The views drawn offscreen: a real font for every script of the eight languages (Latin,
+# Cyrillic, Devanagari, Arabic, CJK).
+VELVANE_UI_TEST_PACKAGES=(fonts-noto-core fonts-noto-cjk)
 
 # Every package of every list above: what building and testing everything needs.
 velvane_all_packages() {

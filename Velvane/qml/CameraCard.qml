@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velvane.Camera
 
 // The camera: the live picture when the camera is in use, otherwise what keeps it from it.
 Item {
@@ -22,12 +23,11 @@ Item {
         visible: card.status === "available"
         clip: true
 
-        // Stands where the camera's CameraPreviewView goes: it shows `session`, mirrored or not.
-        Item {
+        CameraPreviewView {
             objectName: "cameraPreview"
             anchors.fill: parent
-            property var session: card.viewModel.cameraSession
-            property bool mirrored: card.viewModel.mirrored
+            session: card.viewModel.cameraSession
+            mirrored: card.viewModel.mirrored
         }
 
         CornerMask {

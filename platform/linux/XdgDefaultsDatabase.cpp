@@ -62,6 +62,14 @@ std::optional<std::string> readAll(int fd, std::uintmax_t limit) {
     }
 }
 
+// A hidden name beside the value's file, completed by mkostemp.
+std::string temporaryFileName(std::string_view key) {
+    std::string name = ".";
+    name.append(key);
+    name.append(".XXXXXX");
+    return name;
+}
+
 bool syncDirectory(const std::filesystem::path& directory) {
     UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.valid() && ::fsync(fd.get()) == 0;
@@ -119,7 +127,7 @@ bool XdgDefaultsDatabase::set(std::string_view key, std::string_view bytes) {
     if (!file || !ensureDirectory() || !mayReplace(*file)) {
         return false;
     }
-    std::string temporaryName = (directory_ / ("." + std::string(key) + ".XXXXXX")).string();
+    std::string temporaryName = (directory_ / temporaryFileName(key)).string();
     UniqueFd fd(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (!fd.valid()) {
         return false;

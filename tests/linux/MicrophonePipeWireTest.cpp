@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,7 +118,7 @@ class MicrophonePipeWireTest : public ::testing::Test {
                                                   std::uint32_t channels = 1,
                                                   std::uint32_t rate = 48000) {
         auto made = std::make_unique<VirtualMicrophone>(*harness(), name, channels, rate);
-        made->makeDefault();
+        EXPECT_TRUE(made->makeDefault()) << harness()->logs();
         EXPECT_TRUE(testing::waitUntil(
             [&] { return qtLists(QMediaDevices::audioInputs(), name); }, kDeadline));
         return made;
@@ -225,6 +224,12 @@ TEST_F(MicrophonePipeWireTest, AFullEchoTestRecordsThreeSecondsAndPlaysThemIntoT
                                     {"module-null-sink", "sink_name=velvane_echo_sink"});
     harness()->runOrThrow({"pactl", "set-default-sink", "velvane_echo_sink"});
     ASSERT_TRUE(testing::waitUntil(
+        [] {
+            return harness()->run({"pactl", "get-default-sink"}).standardOutput ==
+                   "velvane_echo_sink\n";
+        },
+        kDeadline));
+    ASSERT_TRUE(testing::waitUntil(
         [] { return qtLists(QMediaDevices::audioOutputs(), "velvane_echo_sink"); }, kDeadline));
     const std::filesystem::path heard = harness()->folder() / "heard.raw";
     testing::ChildProcess::Options options;
@@ -257,7 +262,6 @@ TEST_F(MicrophonePipeWireTest, AFullEchoTestRecordsThreeSecondsAndPlaysThemIntoT
     const std::vector<double> recorded = windowLevels(samples);
     ASSERT_FALSE(recorded.empty());
     EXPECT_NEAR(recorded[recorded.size() / 2], 0.5 / std::sqrt(2.0), 0.05);
-    { std::string d; for (double l : recorded) d += std::to_string(int(l*100)) + " "; std::cerr << "REC " << d << "\n"; }
 
     ASSERT_TRUE(
         testing::waitUntil([&] { return monitor->echoPhase() == EchoPhase::done; }, kDeadline));
@@ -267,7 +271,6 @@ TEST_F(MicrophonePipeWireTest, AFullEchoTestRecordsThreeSecondsAndPlaysThemIntoT
 
     listener.stop();
     const std::vector<double> played = windowLevels(readRawFloats(heard));
-    { std::string d; for (double l : played) d += std::to_string(int(l*100)) + " "; std::cerr << "PLAY " << d << "\n"; }
     const auto loudWindows =
         std::count_if(played.begin(), played.end(), [](double level) { return level > 0.2; });
     // Most of the three seconds reached the output.

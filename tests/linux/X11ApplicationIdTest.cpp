@@ -144,9 +144,7 @@ TEST_F(X11ApplicationOwnerTest, ASandboxedProcessIsNamedByItsSandbox) {
               "[Application]\nname=org.example.Sandboxed\nruntime=runtime/org.example/x86_64/1\n");
     writeDesktopEntry("org.example.Sandboxed", "Name=Sandboxed\n");
     XTestClient& client = startClient();
-    if (!client.enterSandbox(sandbox)) {
-        GTEST_SKIP() << "this system allows neither chroot nor user namespaces";
-    }
+    ASSERT_TRUE(client.enterSandbox(sandbox)) << "the client could not change its root";
     mapManaged(client, withGtkID("sandboxed-app", "Sandboxed-app", "org.example.Gtk"));
     const auto all = workspace->runningApplications();
     ASSERT_EQ(all.size(), 1u);

@@ -12,6 +12,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "tests/support/WaitUntil.h"
+
 namespace velvane::testing {
 
 namespace {
@@ -77,8 +79,11 @@ VirtualMicrophone::~VirtualMicrophone() {
     std::filesystem::remove(fifo_, ignored);
 }
 
-void VirtualMicrophone::makeDefault() {
+bool VirtualMicrophone::makeDefault() {
     harness_.runOrThrow({"pactl", "set-default-source", name_});
+    return waitUntil(
+        [this] { return harness_.run({"pactl", "get-default-source"}).standardOutput == name_ + "\n"; },
+        std::chrono::seconds(10));
 }
 
 void VirtualMicrophone::feed(int fd) {

@@ -26,8 +26,9 @@ class VirtualMicrophone {
     ~VirtualMicrophone();
 
     void speak(float amplitude) { amplitude_.store(amplitude); }
-    // Makes it the server's default source.
-    void makeDefault();
+    // Makes it the server's default source, and waits until the server says so: the session
+    // manager settles the default a moment after being asked. False when it did not.
+    bool makeDefault();
     const std::string& name() const { return name_; }
 
   private:

@@ -28,14 +28,18 @@ QColor colorOf(const QQuickItem* item) {
     return testing::eightBit(item->property("color").value<QColor>());
 }
 
-QString textOf(const QQuickItem* item) { return item->property("text").toString(); }
+QString textOf(const QQuickItem* item) {
+    return item->property("text").toString();
+}
 
 // The colour a symbol is drawn in, read from its image address.
 QString symbolTint(const QQuickItem* icon) {
     return icon->property("source").toUrl().toString().section(QLatin1Char('/'), -1);
 }
 
-QString hex(const QColor& colour) { return colour.name().mid(1); }
+QString hex(const QColor& colour) {
+    return colour.name().mid(1);
+}
 
 class MeetingReadinessViewTest : public ::testing::Test {
   protected:
@@ -214,42 +218,51 @@ void launchPrivate(testing::PanelHarness& p, int count, int visible) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CheckRowTest,
-    ::testing::Values(
-        RowCase{"cameraOk", [](auto& p) { cameraVerdict(p, {true, true}); }, "cameraRow",
-                "Looks good", kGreen, "Take photo"},
-        RowCase{"cameraUnknown", [](auto& p) { cameraVerdict(p, {false, false}); }, "cameraRow",
-                "Not checked yet", kSecondary, ""},
-        RowCase{"cameraDanger", [](auto& p) { cameraVerdict(p, {true, false}); }, "cameraRow",
-                "Needs attention", kOrange, ""},
-        RowCase{"notificationsMayAppear", [](auto&) {}, "notificationsRow",
-                "Notifications may appear", kOrange, "Open Focus"},
-        RowCase{"notificationsHandled",
-                [](auto& p) {
-                    p.changePreferences([](Preferences& prefs) {
-                        prefs.notificationsMarkedHandled = true;
-                    });
-                },
-                "notificationsRow", "Notifications already handled", kGreen, "Open Focus"},
-        RowCase{"desktopEmpty", [](auto&) {}, "desktopRow", "0 files on desktop", kGreen,
-                "Hide desktop"},
-        RowCase{"desktopFiles",
-                [](auto& p) {
-                    p.putOnDesktop("a.txt");
-                    p.putOnDesktop("b.txt");
-                },
-                "desktopRow", "2 files on desktop", kOrange, "Hide desktop"},
-        RowCase{"desktopHidden", [](auto& p) { p.setDesktopIconsHidden(true); }, "desktopRow",
-                "Desktop hidden", kGreen, "Show desktop"},
-        RowCase{"noPrivateApps", [](auto&) {}, "privateAppsRow", "You're ready.", kGreen,
-                "Hide apps"},
-        RowCase{"twoOfThreeVisible", [](auto& p) { launchPrivate(p, 3, 2); }, "privateAppsRow",
-                "2 visible", kOrange, "Hide apps"},
-        RowCase{"privacyModeOn",
-                [](auto& p) {
-                    launchPrivate(p, 2, 0);
-                    p.coordinator.isPrivacyModeActive = [] { return true; };
-                },
-                "privateAppsRow", "You're ready.", kGreen, "Restore"}),
+    ::testing::Values(RowCase{"cameraOk",
+                              [](auto& p) {
+                                  cameraVerdict(p, {true, true});
+                              },
+                              "cameraRow", "Looks good", kGreen, "Take photo"},
+                      RowCase{"cameraUnknown",
+                              [](auto& p) {
+                                  cameraVerdict(p, {false, false});
+                              },
+                              "cameraRow", "Not checked yet", kSecondary, ""},
+                      RowCase{"cameraDanger",
+                              [](auto& p) {
+                                  cameraVerdict(p, {true, false});
+                              },
+                              "cameraRow", "Needs attention", kOrange, ""},
+                      RowCase{"notificationsMayAppear", [](auto&) {}, "notificationsRow",
+                              "Notifications may appear", kOrange, "Open Focus"},
+                      RowCase{"notificationsHandled",
+                              [](auto& p) {
+                                  p.changePreferences([](Preferences& prefs) {
+                                      prefs.notificationsMarkedHandled = true;
+                                  });
+                              },
+                              "notificationsRow", "Notifications already handled", kGreen,
+                              "Open Focus"},
+                      RowCase{"desktopEmpty", [](auto&) {}, "desktopRow", "0 files on desktop",
+                              kGreen, "Hide desktop"},
+                      RowCase{"desktopFiles",
+                              [](auto& p) {
+                                  p.putOnDesktop("a.txt");
+                                  p.putOnDesktop("b.txt");
+                              },
+                              "desktopRow", "2 files on desktop", kOrange, "Hide desktop"},
+                      RowCase{"desktopHidden", [](auto& p) { p.setDesktopIconsHidden(true); },
+                              "desktopRow", "Desktop hidden", kGreen, "Show desktop"},
+                      RowCase{"noPrivateApps", [](auto&) {}, "privateAppsRow", "You're ready.",
+                              kGreen, "Hide apps"},
+                      RowCase{"twoOfThreeVisible", [](auto& p) { launchPrivate(p, 3, 2); },
+                              "privateAppsRow", "2 visible", kOrange, "Hide apps"},
+                      RowCase{"privacyModeOn",
+                              [](auto& p) {
+                                  launchPrivate(p, 2, 0);
+                                  p.coordinator.isPrivacyModeActive = [] { return true; };
+                              },
+                              "privateAppsRow", "You're ready.", kGreen, "Restore"}),
     testing::CaseName());
 
 TEST_F(MeetingReadinessViewTest, DangerRowsAreRedWithAnOrangeDetail) {
@@ -367,13 +380,14 @@ TEST_P(EchoChipTest, TitleAndPressability) {
     EXPECT_EQ(starts, c.enabled ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, EchoChipTest,
-    ::testing::Values(EchoCase{"idle", Echo::idle, "Record", true},
-                      EchoCase{"recording", Echo::recording, QString::fromUtf8("Recording…"), false},
-                      EchoCase{"playing", Echo::playing, QString::fromUtf8("Playing…"), false},
-                      EchoCase{"done", Echo::done, "Record", true}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Phases, EchoChipTest,
+                         ::testing::Values(EchoCase{"idle", Echo::idle, "Record", true},
+                                           EchoCase{"recording", Echo::recording,
+                                                    QString::fromUtf8("Recording…"), false},
+                                           EchoCase{"playing", Echo::playing,
+                                                    QString::fromUtf8("Playing…"), false},
+                                           EchoCase{"done", Echo::done, "Record", true}),
+                         testing::CaseName());
 
 QImage testPhoto() {
     QImage photo(64, 48, QImage::Format_RGB32);
@@ -466,10 +480,26 @@ TEST_P(CameraCardTest, ShowsWhatTheStatusAllows) {
     const CameraCase& c = GetParam();
     panel.model.setCameraStatus(c.status);
     panel.show();
-    for (const char* layer : {"livePreview", "noPermissionPlaceholder",
-                              "noCameraFoundPlaceholder", "unavailablePlaceholder"}) {
+    for (const char* layer : {"livePreview", "noPermissionPlaceholder", "noCameraFoundPlaceholder",
+                              "unavailablePlaceholder"}) {
         EXPECT_EQ(panel.item(layer)->isVisible(), c.shown == QLatin1String(layer)) << layer;
     }
+}
+
+TEST_F(MeetingReadinessViewTest, TheLivePreviewShowsTheSessionAsMirrored) {
+    panel.model.setCameraStatus(Camera::available);
+    panel.show();
+    QQuickItem* preview = panel.item("cameraPreview");
+    EXPECT_STREQ(preview->metaObject()->className(), "velvane::CameraPreviewView");
+    EXPECT_FALSE(preview->property("mirrored").toBool());
+    EXPECT_FALSE(panel.item("mirrorControl")->property("active").toBool());
+
+    panel.click(panel.item("mirrorButton"));
+    EXPECT_TRUE(preview->property("mirrored").toBool());
+    EXPECT_TRUE(panel.item("mirrorControl")->property("active").toBool());
+    EXPECT_TRUE(panel.item("readyBadge")->isVisible());
+    EXPECT_DOUBLE_EQ(preview->width(), 332);
+    EXPECT_DOUBLE_EQ(preview->height(), 187);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -495,8 +525,7 @@ TEST_F(MeetingReadinessViewTest, CameraMenuListsEveryCameraAndMarksTheActiveOne)
     std::vector<std::string> selected;
     panel.model.onSelectCamera = [&](const std::string& id) { selected.push_back(id); };
     panel.model.availableCameras = [] {
-        return std::vector<ReadinessPanelModel::CameraEntry>{{"cam-1", "Front"},
-                                                             {"cam-2", "Desk"}};
+        return std::vector<ReadinessPanelModel::CameraEntry>{{"cam-1", "Front"}, {"cam-2", "Desk"}};
     };
     panel.model.setActiveDeviceID("cam-2");
     panel.model.setCameraStatus(Camera::available);
@@ -512,6 +541,16 @@ TEST_F(MeetingReadinessViewTest, CameraMenuListsEveryCameraAndMarksTheActiveOne)
     EXPECT_TRUE(testing::PanelHarness::findIn(second, "menuCheckmark")->isVisible());
     panel.click(first);
     EXPECT_EQ(selected, std::vector<std::string>{"cam-1"});
+}
+
+TEST_F(MeetingReadinessViewTest, ScratchShots) {
+    panel.model.setLang("ar");
+    panel.model.setCameraStatus(Camera::noPermission);
+    panel.show();
+    panel.click(panel.item("headerMenuButton"));
+    panel.render().save("/tmp/ui-menu-ar.png");
+    panel.view->rootObject()->setProperty("showingTestShare", true);
+    panel.render().save("/tmp/ui-sheet-ar.png");
 }
 
 TEST_F(MeetingReadinessViewTest, HeaderMenuOffersTestShareSettingsAndQuit) {
@@ -583,13 +622,14 @@ TEST_F(MeetingReadinessViewTest, StaysLightWhenTheDesktopIsDark) {
 
 TEST_F(MeetingReadinessViewTest, ComingOnScreenRefreshesTheState) {
     int published = 0;
-    QObject::connect(&panel.coordinator, &ReadinessCoordinator::stateChanged,
-                     [&] { ++published; });
+    QObject::connect(&panel.coordinator, &ReadinessCoordinator::stateChanged, [&] { ++published; });
     panel.show();
     EXPECT_EQ(published, 1);
 }
 
-double centreX(QQuickItem* item) { return item->mapToScene({item->width() / 2, 0}).x(); }
+double centreX(QQuickItem* item) {
+    return item->mapToScene({item->width() / 2, 0}).x();
+}
 
 struct DirectionCase {
     std::string name;

@@ -13,8 +13,8 @@ namespace velvane::testing {
 
 namespace {
 
-const std::vector<std::string> kIconsQuery = {"/usr/bin/xfconf-query", "-c", "xfce4-desktop",
-                                              "-p", "/desktop-icons/style"};
+const std::vector<std::string> kIconsQuery = {"/usr/bin/xfconf-query", "-c", "xfce4-desktop", "-p",
+                                              "/desktop-icons/style"};
 
 // Drawn by the software renderer, so that every machine draws the same picture.
 void useSoftwareRenderer() {
@@ -44,29 +44,42 @@ QQuickItem* search(QObject* scope, const std::function<bool(QQuickItem*)>& match
     return nullptr;
 }
 
-void collect(QQuickItem* item, std::vector<QQuickItem*>& texts) {
+void collect(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted,
+             std::vector<QQuickItem*>& found) {
     if (!item->isVisible()) {
         return;
     }
-    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("QQuickText"))) {
-        texts.push_back(item);
+    if (wanted(item)) {
+        found.push_back(item);
     }
     for (QQuickItem* child : item->childItems()) {
-        collect(child, texts);
+        collect(child, wanted, found);
     }
+}
+
+bool isText(QQuickItem* item) {
+    return QString::fromLatin1(item->metaObject()->className())
+        .startsWith(QLatin1String("QQuickText"));
+}
+
+bool isSymbol(QQuickItem* item) {
+    return item->metaObject()->indexOfProperty("gradientTint") >= 0 &&
+           !item->property("symbol").toString().isEmpty();
 }
 
 }  // namespace
 
 PanelHarness::PanelHarness()
-    : coordinator(store, workspace,
-                  DesktopContext{processes, DesktopEnvironment::xfce, desktopState,
-                                 desktopFolder.path()}),
+    : coordinator(
+          store, workspace,
+          DesktopContext{processes, DesktopEnvironment::xfce, desktopState, desktopFolder.path()}),
       model(coordinator, store, workspace, links, mainQueue) {
     useSoftwareRenderer();
 }
 
-PanelHarness::~PanelHarness() { view.reset(); }
+PanelHarness::~PanelHarness() {
+    view.reset();
+}
 
 void PanelHarness::show() {
     load(ReadinessPanelViews::meetingReadinessView(),
@@ -87,7 +100,8 @@ void PanelHarness::load(const QUrl& source, const QVariantMap& properties, QSize
     ReadinessPanelViews::prepareEngine(*view->engine(), model);
     view->setInitialProperties(properties);
     view->setSource(source);
-    ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
+    ASSERT_EQ(view->status(), QQuickView::Ready)
+        << view->errors().value(0).toString().toStdString();
     view->resize(size);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -121,8 +135,14 @@ QQuickItem* PanelHarness::item(const QString& objectName) const {
 
 std::vector<QQuickItem*> PanelHarness::visibleTexts() const {
     std::vector<QQuickItem*> texts;
-    collect(view->contentItem(), texts);
+    collect(view->contentItem(), isText, texts);
     return texts;
+}
+
+std::vector<QQuickItem*> PanelHarness::visibleSymbols() const {
+    std::vector<QQuickItem*> symbols;
+    collect(view->contentItem(), isSymbol, symbols);
+    return symbols;
 }
 
 void PanelHarness::click(QQuickItem* target) {
@@ -133,7 +153,9 @@ void PanelHarness::click(QQuickItem* target) {
     render();
 }
 
-QImage PanelHarness::render() { return view->grabWindow(); }
+QImage PanelHarness::render() {
+    return view->grabWindow();
+}
 
 void PanelHarness::changePreferences(const std::function<void(Preferences&)>& change) {
     Preferences preferences = store.load();

@@ -47,6 +47,8 @@ class PanelHarness {
     static QQuickItem* textIn(QObject* scope, const QString& text);
     // Every visible text item of the window.
     std::vector<QQuickItem*> visibleTexts() const;
+    // Every visible symbol of the window.
+    std::vector<QQuickItem*> visibleSymbols() const;
 
     // A press and release of the left button at the centre of the item.
     void click(QQuickItem* target);

@@ -33,9 +33,9 @@ std::vector<quint32> glyphsOf(QQuickItem* text) {
 }
 
 bool fontsForEveryScript() {
-    for (const auto system : {QFontDatabase::Latin, QFontDatabase::Cyrillic,
-                              QFontDatabase::Devanagari, QFontDatabase::Arabic,
-                              QFontDatabase::SimplifiedChinese}) {
+    for (const auto system :
+         {QFontDatabase::Latin, QFontDatabase::Cyrillic, QFontDatabase::Devanagari,
+          QFontDatabase::Arabic, QFontDatabase::SimplifiedChinese}) {
         if (QFontDatabase::families(system).isEmpty()) {
             return false;
         }
@@ -66,18 +66,26 @@ class PanelScreenshotTest : public ::testing::TestWithParam<std::string> {
     testing::PanelHarness panel;
 };
 
-TEST_P(PanelScreenshotTest, EveryTextIsDrawnWithARealFont) {
+TEST_P(PanelScreenshotTest, EveryTextAndSymbolIsDrawn) {
     EXPECT_LE(panel.view->rootObject()->implicitHeight(), 618) << "fits the popover";
     const std::vector<QQuickItem*> texts = panel.visibleTexts();
     ASSERT_GT(texts.size(), 20u);
     for (QQuickItem* text : texts) {
         for (const quint32 glyph : glyphsOf(text)) {
-            EXPECT_NE(glyph, 0u) << "a missing glyph in " << text->property("text").toString().toStdString();
+            EXPECT_NE(glyph, 0u) << "a missing glyph in "
+                                 << text->property("text").toString().toStdString();
         }
+    }
+    const std::vector<QQuickItem*> symbols = panel.visibleSymbols();
+    ASSERT_GT(symbols.size(), 10u);
+    for (QQuickItem* symbol : symbols) {
+        EXPECT_EQ(symbol->property("status").toInt(), 1)
+            << "not drawn: " << symbol->property("symbol").toString().toStdString();
     }
     const QString folder = QStringLiteral(VELVANE_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/panel-%1.png").arg(QString::fromStdString(GetParam()));
+    const QString file =
+        folder + QStringLiteral("/panel-%1.png").arg(QString::fromStdString(GetParam()));
     ASSERT_TRUE(panel.render().save(file));
 }
 

@@ -16,7 +16,9 @@ const QColor kOrange("#ff9500");
 const QColor kRed("#ff3b30");
 const QColor kSecondary(0, 0, 0, 128);
 
-QString textOf(const QQuickItem* item) { return item->property("text").toString(); }
+QString textOf(const QQuickItem* item) {
+    return item->property("text").toString();
+}
 
 QColor tintOf(const QQuickItem* label) {
     return testing::eightBit(label->property("tint").value<QColor>());
@@ -67,9 +69,8 @@ class PrivateAppsCardTest : public ::testing::Test {
   private:
     static void collectRows(QQuickItem* item, std::vector<std::pair<double, std::string>>& rows) {
         const QString name = item->objectName();
-        if (item->isVisible() &&
-            (name.startsWith(QLatin1String("currentApp-")) ||
-             name.startsWith(QLatin1String("catalogApp-")))) {
+        if (item->isVisible() && (name.startsWith(QLatin1String("currentApp-")) ||
+                                  name.startsWith(QLatin1String("catalogApp-")))) {
             const QString label = textOf(testing::PanelHarness::findIn(item, "appName"));
             rows.emplace_back(item->mapToScene({0, 0}).y(),
                               (name.startsWith(QLatin1String("current")) ? "current:" : "add:") +
@@ -154,16 +155,16 @@ TEST_F(PrivateAppsCardTest, WithoutPrivateAppsTheHintReplacesTheList) {
 TEST_F(PrivateAppsCardTest, TheQueryFiltersOnlyTheCatalogIgnoringCase) {
     setPrivateApps({{"org.chat", "Chat"}});
     install({{"org.browser", "Web Browser"},
-              {"org.chat", "Chat"},
-              {"org.notes", "Notes"},
-              {"org.weather", "Weather"}});
+             {"org.chat", "Chat"},
+             {"org.notes", "Notes"},
+             {"org.weather", "Weather"}});
     panel.refresh();
     panel.show();
     panel.click(panel.item("editAppsButton"));
     ASSERT_TRUE(panel.item("appEditor")->isVisible());
     EXPECT_FALSE(panel.item("privateAppsList")->isVisible());
-    EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat", "add:Notes",
-                                                       "add:Weather", "add:Web Browser"}))
+    EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat", "add:Notes", "add:Weather",
+                                                       "add:Web Browser"}))
         << "an application already private is never offered";
     EXPECT_TRUE(panel.item("editorDivider")->isVisible());
     EXPECT_FALSE(panel.item("clearSearchButton")->isVisible());

@@ -46,7 +46,7 @@ class PanelCallbackTest : public ReadinessPanelModelTest,
 
 TEST_P(PanelCallbackTest, EachControlCallsItsOwnCallbackOnce) {
     const CallbackCase& c = GetParam();
-    c.invoke(model) ;  // unset: nothing happens
+    c.invoke(model);  // unset: nothing happens
     std::vector<std::string> calls;
     const auto record = [&](const char* name) { return [&calls, name] { calls.push_back(name); }; };
     model.onFixEverything = record("onFixEverything");
@@ -66,11 +66,13 @@ TEST_P(PanelCallbackTest, EachControlCallsItsOwnCallbackOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Callbacks, PanelCallbackTest,
     ::testing::Values(
-        CallbackCase{"onFixEverything", &Model::onFixEverything, [](Model& m) { m.fixEverything(); }},
+        CallbackCase{"onFixEverything", &Model::onFixEverything,
+                     [](Model& m) { m.fixEverything(); }},
         CallbackCase{"onHidePrivateApps", &Model::onHidePrivateApps,
                      [](Model& m) { m.hidePrivateApps(); }},
         CallbackCase{"onRestore", &Model::onRestore, [](Model& m) { m.restore(); }},
-        CallbackCase{"onToggleDesktop", &Model::onToggleDesktop, [](Model& m) { m.toggleDesktop(); }},
+        CallbackCase{"onToggleDesktop", &Model::onToggleDesktop,
+                     [](Model& m) { m.toggleDesktop(); }},
         CallbackCase{"onTakePhoto", &Model::onTakePhoto, [](Model& m) { m.takePhoto(); }},
         CallbackCase{"onCopyPhoto", &Model::onCopyPhoto, [](Model& m) { m.copyPhoto(); }},
         CallbackCase{"onSavePhoto", &Model::onSavePhoto, [](Model& m) { m.savePhoto(); }},
@@ -174,7 +176,8 @@ TEST_F(ReadinessPanelModelTest, FollowsEveryPublishedState) {
 
 TEST_F(ReadinessPanelModelTest, TheCatalogFilterIgnoresCaseAndSkipsCurrentApps) {
     const QVariantList catalog = {entry("org.atlas", "Atlas"), entry("org.chat", "Chat"),
-                                  entry("org.mail", "MAIL Client"), entry("org.ümlaut", "Übersicht")};
+                                  entry("org.mail", "MAIL Client"),
+                                  entry("org.ümlaut", "Übersicht")};
     const QVariantList rows = {entry("org.chat", "Chat")};
     EXPECT_EQ(ids(model.availableEntries(catalog, rows, "")),
               (std::vector<std::string>{"org.atlas", "org.mail", "org.ümlaut"}));

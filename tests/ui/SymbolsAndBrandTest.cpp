@@ -14,15 +14,39 @@ namespace velvane {
 namespace {
 
 // Every symbol the views name.
-const char* const kSymbols[] = {
-    "ellipsis.circle", "video", "video.slash",
-    "arrow.left.and.right.righttriangle.left.righttriangle.right",
-    "arrow.triangle.2.circlepath.camera", "checkmark", "checkmark.seal", "checkmark.seal.fill",
-    "checkmark.circle.fill", "exclamationmark.circle.fill", "exclamationmark.triangle",
-    "exclamationmark.triangle.fill", "circle", "circle.fill", "chevron.backward", "chevron.left",
-    "doc.on.clipboard", "square.and.arrow.down", "shield.lefthalf.filled", "bell", "folder", "lock",
-    "mic", "wand.and.stars", "arrow.uturn.backward", "app.dashed", "pencil", "eye", "eye.slash",
-    "magnifyingglass", "xmark.circle.fill", "minus.circle", "plus"};
+const char* const kSymbols[] = {"ellipsis.circle",
+                                "video",
+                                "video.slash",
+                                "arrow.left.and.right.righttriangle.left.righttriangle.right",
+                                "arrow.triangle.2.circlepath.camera",
+                                "checkmark",
+                                "checkmark.seal",
+                                "checkmark.seal.fill",
+                                "checkmark.circle.fill",
+                                "exclamationmark.circle.fill",
+                                "exclamationmark.triangle",
+                                "exclamationmark.triangle.fill",
+                                "circle",
+                                "circle.fill",
+                                "chevron.backward",
+                                "chevron.left",
+                                "doc.on.clipboard",
+                                "square.and.arrow.down",
+                                "shield.lefthalf.filled",
+                                "bell",
+                                "folder",
+                                "lock",
+                                "mic",
+                                "wand.and.stars",
+                                "arrow.uturn.backward",
+                                "app.dashed",
+                                "pencil",
+                                "eye",
+                                "eye.slash",
+                                "magnifyingglass",
+                                "xmark.circle.fill",
+                                "minus.circle",
+                                "plus"};
 
 // The most common colour among the image's opaque pixels.
 QRgb inkOf(const QImage& image) {

@@ -14,7 +14,9 @@ const QColor kGreen("#28cd41");
 const QColor kRed("#ff3b30");
 const QColor kYellow("#ffcc00");
 
-QString textOf(const QQuickItem* item) { return item->property("text").toString(); }
+QString textOf(const QQuickItem* item) {
+    return item->property("text").toString();
+}
 
 QColor tintOf(const QQuickItem* label) {
     return testing::eightBit(label->property("tint").value<QColor>());
@@ -45,8 +47,8 @@ class TestShareViewTest : public ::testing::Test {
   private:
     static void collect(QQuickItem* item, std::vector<std::pair<double, std::string>>& found) {
         const QString name = item->objectName();
-        if (item->isVisible() && (name == QLatin1String("testShareReady") ||
-                                  name.startsWith(QLatin1String("issue-")))) {
+        if (item->isVisible() &&
+            (name == QLatin1String("testShareReady") || name.startsWith(QLatin1String("issue-")))) {
             found.emplace_back(item->mapToScene({0, 0}).y(), textOf(item).toStdString());
         }
         for (QQuickItem* child : item->childItems()) {

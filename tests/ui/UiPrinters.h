@@ -16,7 +16,9 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 namespace velvane::testing {
 
 // A colour as eight bits a channel, the precision the views work in.
-inline QColor eightBit(const QColor& colour) { return QColor::fromRgba(colour.rgba()); }
+inline QColor eightBit(const QColor& colour) {
+    return QColor::fromRgba(colour.rgba());
+}
 
 // Parameterised cases print as their names.
 template <typename Case>
