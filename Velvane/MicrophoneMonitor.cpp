@@ -154,7 +154,8 @@ void MicrophoneMonitor::startRun(const WeakState& weak, MicrophoneMonitor* monit
         return;
     }
     if (!installTap(weak, monitor, *engine, run)) {
-        shared->postToMonitor([monitor, run] { monitor->runFailed(run, MicStatus::noInputDevice); });
+        shared->postToMonitor(
+            [monitor, run] { monitor->runFailed(run, MicStatus::noInputDevice); });
         return;
     }
     if (engine->start()) {
@@ -278,7 +279,8 @@ void MicrophoneMonitor::finishEcho() {
         setEchoPhase(EchoPhase::done);
         return;
     }
-    std::unique_ptr<AudioPlayer> player = std::move(std::get<std::unique_ptr<AudioPlayer>>(created));
+    std::unique_ptr<AudioPlayer> player =
+        std::move(std::get<std::unique_ptr<AudioPlayer>>(created));
     const QPointer<MicrophoneMonitor> guard(this);
     player->setFinishHandler([guard](bool successfully) {
         if (guard) {

@@ -36,6 +36,15 @@ VELVANE_DEVICE_PACKAGES=(qt6-multimedia-dev libsndfile1-dev libpipewire-0.3-dev
 # PipeWire, WirePlumber and the PulseAudio server on top, for the device tests.
 VELVANE_DEVICE_TEST_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
 
+# The microphone check: its record and playback streams speak to the PulseAudio server
+# (PipeWire's too) through libpulse, and the echo recording is written and read by libsndfile.
+VELVANE_AUDIO_PACKAGES=(libpulse-dev libsndfile1-dev)
+
+# The microphone's tests on a real PipeWire: a private session bus for WirePlumber, the pulse
+# server with a virtual microphone and a null sink, pactl and parecord to drive and hear it.
+VELVANE_PIPEWIRE_TEST_PACKAGES=(dbus-daemon pipewire pipewire-bin wireplumber pipewire-pulse
+  pulseaudio-utils)
+
 # The QML views: Qt Quick with its controls and layouts, and SVG for the symbols and the logo.
 VELVANE_UI_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-templates

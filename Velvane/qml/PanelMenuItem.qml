@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 
-// An item of the panel's menus, laid out in the panel's direction.
+// An item of the panel's menus, laid out in the panel's direction, with room for a check mark.
 MenuItem {
     id: item
 
@@ -12,24 +12,29 @@ MenuItem {
     LayoutMirroring.childrenInherit: true
     font.pixelSize: Style.body
 
-    contentItem: Row {
-        spacing: 6
-        leftPadding: item.checkmark ? 0 : check.width + spacing
-        layoutDirection: item.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
 
-        SymbolIcon {
-            id: check
-            objectName: "menuCheckmark"
+        Row {
+            id: row
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            symbol: "checkmark"
-            visible: item.checkmark
-        }
+            spacing: 6
 
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: item.text
-            font: item.font
-            color: Style.labelColor
+            SymbolIcon {
+                objectName: "menuCheckmark"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "checkmark"
+                opacity: item.checkmark ? 1 : 0
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.text
+                font: item.font
+                color: Style.labelColor
+            }
         }
     }
 }

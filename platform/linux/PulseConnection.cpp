@@ -14,8 +14,7 @@ bool settled(pa_context* context) {
 
 }  // namespace
 
-PulseConnection::Lock::Lock(const PulseConnection& connection)
-    : mainloop_(connection.mainloop_) {
+PulseConnection::Lock::Lock(const PulseConnection& connection) : mainloop_(connection.mainloop_) {
     if (mainloop_ != nullptr) {
         pa_threaded_mainloop_lock(mainloop_);
     }
@@ -49,9 +48,20 @@ PulseConnection::PulseConnection(const char* name) {
 }
 
 PulseConnection::~PulseConnection() {
-    if (mainloop_ == nullptr) {
+    close();
+    if (context_ != nullptr) {
+        pa_context_unref(context_);
+    }
+    if (mainloop_ != nullptr) {
+        pa_threaded_mainloop_free(mainloop_);
+    }
+}
+
+void PulseConnection::close() {
+    if (mainloop_ == nullptr || closed_) {
         return;
     }
+    closed_ = true;
     if (context_ != nullptr) {
         const Lock lock(*this);
         pa_context_set_state_callback(context_, nullptr, nullptr);
@@ -59,14 +69,10 @@ PulseConnection::~PulseConnection() {
         pa_context_disconnect(context_);
     }
     pa_threaded_mainloop_stop(mainloop_);
-    if (context_ != nullptr) {
-        pa_context_unref(context_);
-    }
-    pa_threaded_mainloop_free(mainloop_);
 }
 
 bool PulseConnection::ready() const {
-    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
+    return !closed_ && context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
 }
 
 void PulseConnection::wake() const {

@@ -35,6 +35,10 @@ class PulseConnection {
     // Not to be called on the connection's thread.
     ~PulseConnection();
 
+    // Disconnects and ends the connection's thread: no callback runs once this returns. Not to
+    // be called on the connection's thread; the destructor does it too.
+    void close();
+
     // Whether the connection is up; with the lock held.
     bool ready() const;
     pa_context* context() const { return context_; }
@@ -48,6 +52,7 @@ class PulseConnection {
   private:
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
+    bool closed_ = false;
 };
 
 }  // namespace velvane

@@ -60,8 +60,8 @@ std::vector<PulseSource> all(const PulseConnection& connection) {
         return {};
     }
     Listing listing{&connection, {}, false};
-    return ask(connection,
-               pa_context_get_source_info_list(connection.context(), collect, &listing), listing);
+    return ask(connection, pa_context_get_source_info_list(connection.context(), collect, &listing),
+               listing);
 }
 
 }  // namespace velvane::PulseSources

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 namespace velvane {
 

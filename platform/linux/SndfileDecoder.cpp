@@ -34,9 +34,9 @@ std::variant<DecodedAudio, AudioError> readOpenFile(SNDFILE* file, const SF_INFO
         if (read <= 0) {
             break;
         }
-        decoded.samples.insert(decoded.samples.end(), piece.begin(),
-                               piece.begin() + static_cast<std::ptrdiff_t>(
-                                                   static_cast<std::size_t>(read) * channels));
+        decoded.samples.insert(
+            decoded.samples.end(), piece.begin(),
+            piece.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(read) * channels));
     }
     if (sf_error(file) != SF_ERR_NO_ERROR) {
         return AudioError{sf_strerror(file)};

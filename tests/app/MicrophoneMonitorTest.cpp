@@ -124,9 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.000999999931 is the sample whose level is exactly 0.02 in 32-bit arithmetic.
         BufferCase{"ExactlyTheThresholdIsSilent", SampleBuffer::constant(1, 1, 0.000999999931f),
                    0.02f, MicStatus::silent},
-        BufferCase{"JustAboveTheThresholdIsWorking",
-                   SampleBuffer::constant(1, 1, 0.00100000016f), 0.0200000033f,
-                   MicStatus::working},
+        BufferCase{"JustAboveTheThresholdIsWorking", SampleBuffer::constant(1, 1, 0.00100000016f),
+                   0.0200000033f, MicStatus::working},
         BufferCase{"NoFramesReadAsZero", SampleBuffer::constant(1, 0, 0.0f), 0.0f,
                    MicStatus::silent},
         BufferCase{"OnlyTheFirstChannelCounts",
@@ -262,19 +261,20 @@ TEST_P(MicrophonePermissionTest, DecidesWhetherARunStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MicrophonePermissionTest,
-    ::testing::Values(
-        PermissionCase{"Authorized", AudioAuthorizationStatus::authorized, std::nullopt,
-                       MicStatus::silent, 1},
-        PermissionCase{"Denied", AudioAuthorizationStatus::denied, std::nullopt,
-                       MicStatus::noPermission, 0},
-        PermissionCase{"Restricted", AudioAuthorizationStatus::restricted, std::nullopt,
-                       MicStatus::noPermission, 0},
-        PermissionCase{"NotDeterminedThenGranted", AudioAuthorizationStatus::notDetermined, true,
-                       MicStatus::silent, 1},
-        PermissionCase{"NotDeterminedThenRefused", AudioAuthorizationStatus::notDetermined,
-                       false, MicStatus::noPermission, 0},
-        PermissionCase{"AnUnknownAnswerOfTheSystem", AudioAuthorizationStatus::other,
-                       std::nullopt, MicStatus::unavailable, 0}),
+    ::testing::Values(PermissionCase{"Authorized", AudioAuthorizationStatus::authorized,
+                                     std::nullopt, MicStatus::silent, 1},
+                      PermissionCase{"Denied", AudioAuthorizationStatus::denied, std::nullopt,
+                                     MicStatus::noPermission, 0},
+                      PermissionCase{"Restricted", AudioAuthorizationStatus::restricted,
+                                     std::nullopt, MicStatus::noPermission, 0},
+                      PermissionCase{"NotDeterminedThenGranted",
+                                     AudioAuthorizationStatus::notDetermined, true,
+                                     MicStatus::silent, 1},
+                      PermissionCase{"NotDeterminedThenRefused",
+                                     AudioAuthorizationStatus::notDetermined, false,
+                                     MicStatus::noPermission, 0},
+                      PermissionCase{"AnUnknownAnswerOfTheSystem", AudioAuthorizationStatus::other,
+                                     std::nullopt, MicStatus::unavailable, 0}),
     testing::CaseName());
 
 TEST_F(MicrophoneMonitorTest, AnAnswerAfterTheMonitorIsGoneDoesNothing) {

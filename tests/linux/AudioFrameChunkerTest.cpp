@@ -27,9 +27,10 @@ struct Delivered {
 TEST(AudioFrameChunkerTest, SplitsInterleavedFramesIntoOneArrayPerChannel) {
     AudioFrameChunker chunker(2, 3);
     Delivered delivered;
-    chunker.append(std::vector<float>{1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6}, delivered.collector());
-    EXPECT_EQ(delivered.buffers, (std::vector<Channels>{{{1, 2, 3}, {-1, -2, -3}},
-                                                        {{4, 5, 6}, {-4, -5, -6}}}));
+    chunker.append(std::vector<float>{1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6},
+                   delivered.collector());
+    EXPECT_EQ(delivered.buffers,
+              (std::vector<Channels>{{{1, 2, 3}, {-1, -2, -3}}, {{4, 5, 6}, {-4, -5, -6}}}));
 }
 
 TEST(AudioFrameChunkerTest, KeepsFramesThatDoNotFillABufferForTheNextAppend) {

@@ -44,14 +44,14 @@ TEST_P(CaptureDeviceAccessTest, IsDeniedOnlyWhenNoCaptureDeviceMayBeOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CaptureDeviceAccessTest,
-    ::testing::Values(
-        AccessCase{"NoDevices", {}, false},
-        AccessCase{"AnOpenCaptureDevice", {{"pcmC0D0c", kOpen}}, false},
-        AccessCase{"AClosedCaptureDevice", {{"pcmC0D0c", kClosed}}, true},
-        AccessCase{"OneOfTwoOpen", {{"pcmC0D0c", kClosed}, {"pcmC1D2c", kOpen}}, false},
-        AccessCase{"OnlyPlaybackAndControlNodesClosed",
-                   {{"pcmC0D0p", kClosed}, {"controlC0", kClosed}},
-                   false}),
+    ::testing::Values(AccessCase{"NoDevices", {}, false},
+                      AccessCase{"AnOpenCaptureDevice", {{"pcmC0D0c", kOpen}}, false},
+                      AccessCase{"AClosedCaptureDevice", {{"pcmC0D0c", kClosed}}, true},
+                      AccessCase{
+                          "OneOfTwoOpen", {{"pcmC0D0c", kClosed}, {"pcmC1D2c", kOpen}}, false},
+                      AccessCase{"OnlyPlaybackAndControlNodesClosed",
+                                 {{"pcmC0D0p", kClosed}, {"controlC0", kClosed}},
+                                 false}),
     testing::CaseName());
 
 TEST(CaptureDeviceAccessFolderTest, AMissingFolderDeniesNothing) {

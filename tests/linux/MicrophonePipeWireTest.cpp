@@ -1,14 +1,14 @@
 // The microphone monitor on a real PipeWire with WirePlumber and pipewire-pulse: a virtual
 // microphone fed through a FIFO, and a null sink whose monitor hears the echo playback.
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +19,7 @@
 #include "Velvane/MicrophoneMonitor.h"
 #include "Velvane/QtMainQueue.h"
 #include "Velvane/ThreadSerialQueue.h"
-#include "platform/linux/QtAudioInput.h"
+#include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/XdgDirectories.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PipeWireHarness.h"
@@ -37,11 +37,24 @@ using testing::VirtualMicrophone;
 constexpr auto kDeadline = 15s;
 constexpr double kRate = 48000;
 
-// Whether Qt, which learns of devices from the server on a thread of its own, knows it yet.
-bool qtLists(const QList<QAudioDevice>& devices, const std::string& name) {
-    return std::any_of(devices.begin(), devices.end(), [&](const QAudioDevice& device) {
-        return device.id().toStdString() == name;
-    });
+// The names of the server's sources, as pactl lists them.
+std::vector<std::string> sourceNames(const testing::PipeWireHarness& harness) {
+    std::vector<std::string> names;
+    std::istringstream lines(harness.run({"pactl", "list", "short", "sources"}).standardOutput);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string index;
+        std::string name;
+        if (fields >> index >> name) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+bool onlyMonitors(const std::vector<std::string>& names) {
+    return std::all_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name.ends_with(".monitor"); });
 }
 
 // Root mean square of each 1024-sample window of a mono recording.
@@ -104,7 +117,7 @@ class MicrophonePipeWireTest : public ::testing::Test {
         }
         ASSERT_NE(harness(), nullptr) << startError();
         ASSERT_TRUE(harness()->sessionManagerAlive()) << harness()->logs();
-        audioInput = std::make_unique<QtAudioInput>();
+        audioInput = std::make_unique<PulseAudioInput>();
     }
 
     void TearDown() override {
@@ -119,8 +132,6 @@ class MicrophonePipeWireTest : public ::testing::Test {
                                                   std::uint32_t rate = 48000) {
         auto made = std::make_unique<VirtualMicrophone>(*harness(), name, channels, rate);
         EXPECT_TRUE(made->makeDefault()) << harness()->logs();
-        EXPECT_TRUE(testing::waitUntil(
-            [&] { return qtLists(QMediaDevices::audioInputs(), name); }, kDeadline));
         return made;
     }
 
@@ -151,7 +162,7 @@ class MicrophonePipeWireTest : public ::testing::Test {
         return testing::waitUntil([&] { return levels >= target; }, kDeadline);
     }
 
-    std::unique_ptr<QtAudioInput> audioInput;
+    std::unique_ptr<PulseAudioInput> audioInput;
     QtMainQueue mainQueue;
     testing::RecordingSystemLog log;
     std::unique_ptr<MicrophoneMonitor> monitor;
@@ -219,6 +230,23 @@ TEST_F(MicrophonePipeWireTest, TheEngineDeliversBuffersOf1024FramesOnAnAudioThre
     EXPECT_FALSE(seen.onTheGuiThread);
 }
 
+TEST_F(MicrophonePipeWireTest, TheEngineReportsANewDefaultInputAndItsRemoval) {
+    const auto first = microphone("velvane_steady_mic");
+    const std::shared_ptr<AudioEngine> engine = audioInput->createEngine();
+    std::atomic<int> changes = 0;
+    const AudioEngine::ObserverToken token =
+        engine->observeConfigurationChanges([&] { ++changes; });
+
+    auto second = microphone("velvane_new_mic", 2, 44100);
+    ASSERT_TRUE(testing::waitUntil([&] { return changes > 0; }, kDeadline));
+    EXPECT_EQ(engine->inputFormat(), (AudioFormat{2, 44100}));
+
+    const int before = changes;
+    second.reset();
+    ASSERT_TRUE(testing::waitUntil([&] { return changes > before; }, kDeadline));
+    engine->stopObserving(token);
+}
+
 TEST_F(MicrophonePipeWireTest, AFullEchoTestRecordsThreeSecondsAndPlaysThemIntoTheOutput) {
     const testing::PulseModule sink(*harness(),
                                     {"module-null-sink", "sink_name=velvane_echo_sink"});
@@ -229,15 +257,13 @@ TEST_F(MicrophonePipeWireTest, AFullEchoTestRecordsThreeSecondsAndPlaysThemIntoT
                    "velvane_echo_sink\n";
         },
         kDeadline));
-    ASSERT_TRUE(testing::waitUntil(
-        [] { return qtLists(QMediaDevices::audioOutputs(), "velvane_echo_sink"); }, kDeadline));
     const std::filesystem::path heard = harness()->folder() / "heard.raw";
     testing::ChildProcess::Options options;
     options.log = harness()->folder() / "parecord.log";
-    testing::ChildProcess listener({"parecord", "--device=velvane_echo_sink.monitor", "--raw",
-                                    "--format=float32le", "--rate=48000", "--channels=1", "--latency-msec=20",
-                                    heard.string()},
-                                   options);
+    testing::ChildProcess listener(
+        {"parecord", "--device=velvane_echo_sink.monitor", "--raw", "--format=float32le",
+         "--rate=48000", "--channels=1", "--latency-msec=20", heard.string()},
+        options);
 
     const auto mic = microphone("velvane_echo_mic");
     mic->speak(0.5f);
@@ -246,8 +272,8 @@ TEST_F(MicrophonePipeWireTest, AFullEchoTestRecordsThreeSecondsAndPlaysThemIntoT
     ASSERT_TRUE(waitForStatus(MicStatus::working));
     monitor->startEcho();
     ASSERT_EQ(monitor->echoPhase(), EchoPhase::recording);
-    ASSERT_TRUE(testing::waitUntil([&] { return monitor->echoPhase() == EchoPhase::playing; },
-                                   kDeadline));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return monitor->echoPhase() == EchoPhase::playing; }, kDeadline));
 
     SF_INFO info{};
     SNDFILE* recording = sf_open(monitor->echoURL().c_str(), SFM_READ, &info);
@@ -298,9 +324,8 @@ TEST_F(MicrophonePipeWireTest, AnInputUnpluggedWhileRunningLeavesTheRunToTheNext
     ASSERT_TRUE(waitForStatus(MicStatus::working));
 
     first.reset();
-    ASSERT_TRUE(testing::waitUntil(
-        [] { return !qtLists(QMediaDevices::audioInputs(), "velvane_unplugged_mic"); },
-        kDeadline));
+    ASSERT_TRUE(
+        testing::waitUntil([] { return onlyMonitors(sourceNames(*harness())); }, kDeadline));
     const auto next = microphone("velvane_plugged_mic");
     EXPECT_TRUE(waitForStatus(MicStatus::silent));
     EXPECT_TRUE(waitForBuffers(10));
@@ -308,7 +333,7 @@ TEST_F(MicrophonePipeWireTest, AnInputUnpluggedWhileRunningLeavesTheRunToTheNext
 
 TEST_F(MicrophonePipeWireTest, WithoutAnyInputTheMonitorReadsNoInputDevice) {
     ASSERT_TRUE(
-        testing::waitUntil([] { return QMediaDevices::audioInputs().isEmpty(); }, kDeadline));
+        testing::waitUntil([] { return onlyMonitors(sourceNames(*harness())); }, kDeadline));
     EXPECT_EQ(audioInput->authorizationStatus(), AudioAuthorizationStatus::authorized);
     makeMonitor();
     monitor->start();

@@ -102,13 +102,13 @@ TEST_P(SndfileUnwritableTest, FailsWithADescriptionAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(location));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SndfileUnwritableTest,
-    ::testing::Values(UnwritableCase{"MissingFolder", "missing", {1, 48000}},
-                      UnwritableCase{"NoChannels", "", {0, 48000}},
-                      UnwritableCase{"NoSampleRate", "", {1, 0}},
-                      UnwritableCase{"FractionalSampleRate", "", {1, 22050.5}}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, SndfileUnwritableTest,
+                         ::testing::Values(UnwritableCase{"MissingFolder", "missing", {1, 48000}},
+                                           UnwritableCase{"NoChannels", "", {0, 48000}},
+                                           UnwritableCase{"NoSampleRate", "", {1, 0}},
+                                           UnwritableCase{
+                                               "FractionalSampleRate", "", {1, 22050.5}}),
+                         testing::CaseName());
 
 struct UnreadableCase {
     std::string name;

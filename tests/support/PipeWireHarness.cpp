@@ -27,8 +27,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kStartTimeLimit{20};
 constexpr std::chrono::milliseconds kReadinessCheckLimit{2000};
 
-const std::vector<std::string> kPrograms = {"dbus-daemon", "pipewire",  "wireplumber",
-                                            "pipewire-pulse", "pactl", "pw-cli"};
+const std::vector<std::string> kPrograms = {"dbus-daemon",    "pipewire", "wireplumber",
+                                            "pipewire-pulse", "pactl",    "pw-cli"};
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -188,8 +188,7 @@ std::string PipeWireHarness::runOrThrow(const std::vector<std::string>& argument
         for (const std::string& argument : arguments) {
             command += argument + " ";
         }
-        throw std::runtime_error("failed: " + command + "\n" +
-                                 readFile(folder() / "commands.log"));
+        throw std::runtime_error("failed: " + command + "\n" + readFile(folder() / "commands.log"));
     }
     return result.standardOutput;
 }

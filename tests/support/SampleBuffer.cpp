@@ -10,10 +10,9 @@ SampleBuffer::SampleBuffer(std::vector<std::vector<float>> channels)
     point();
 }
 
-SampleBuffer SampleBuffer::constant(std::uint32_t channelCount, std::uint32_t frames,
-                                    float value) {
-    return SampleBuffer(std::vector<std::vector<float>>(channelCount,
-                                                        std::vector<float>(frames, value)));
+SampleBuffer SampleBuffer::constant(std::uint32_t channelCount, std::uint32_t frames, float value) {
+    return SampleBuffer(
+        std::vector<std::vector<float>>(channelCount, std::vector<float>(frames, value)));
 }
 
 SampleBuffer SampleBuffer::sine(std::uint32_t frames, double sampleRate, double frequency,

@@ -82,7 +82,9 @@ VirtualMicrophone::~VirtualMicrophone() {
 bool VirtualMicrophone::makeDefault() {
     harness_.runOrThrow({"pactl", "set-default-source", name_});
     return waitUntil(
-        [this] { return harness_.run({"pactl", "get-default-source"}).standardOutput == name_ + "\n"; },
+        [this] {
+            return harness_.run({"pactl", "get-default-source"}).standardOutput == name_ + "\n";
+        },
         std::chrono::seconds(10));
 }
 
@@ -98,8 +100,8 @@ void VirtualMicrophone::feed(int fd) {
     while (true) {
         const float amplitude = amplitude_.load();
         for (std::uint32_t frame = 0; frame < kFramesPerWrite; ++frame, ++position) {
-            const double phase = 2 * std::numbers::pi * kFrequency *
-                                 static_cast<double>(position) / static_cast<double>(rate_);
+            const double phase = 2 * std::numbers::pi * kFrequency * static_cast<double>(position) /
+                                 static_cast<double>(rate_);
             const float sample = amplitude * static_cast<float>(std::sin(phase));
             for (std::uint32_t channel = 0; channel < channels_; ++channel) {
                 frames[frame * channels_ + channel] = sample;

@@ -1,4 +1,5 @@
 #include <QColor>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <functional>
 #include <string>
@@ -8,21 +9,23 @@
 #include "platform/SettingsAddresses.h"
 #include "tests/support/CaseName.h"
 #include "tests/ui/ManualAnimationDriver.h"
+#include "tests/ui/NamedColours.h"
 #include "tests/ui/PanelHarness.h"
 #include "tests/ui/UiPrinters.h"
 
 namespace velvane {
 namespace {
 
+using testing::kGray;
+using testing::kGreen;
+using testing::kOrange;
+using testing::kRed;
+using testing::kSecondary;
+using testing::kYellow;
+
 using Camera = ReadinessPanelModel::CameraStatus;
 using Mic = ReadinessPanelModel::MicStatus;
 using Echo = ReadinessPanelModel::EchoPhase;
-
-const QColor kGreen("#28cd41");
-const QColor kOrange("#ff9500");
-const QColor kRed("#ff3b30");
-const QColor kGray("#8e8e93");
-const QColor kSecondary(0, 0, 0, 128);
 
 QColor colorOf(const QQuickItem* item) {
     return testing::eightBit(item->property("color").value<QColor>());
@@ -41,6 +44,20 @@ QString hex(const QColor& colour) {
     return colour.name().mid(1);
 }
 
+void cameraVerdict(testing::PanelHarness& p, ReadinessVerdict verdict) {
+    p.coordinator.cameraReadinessProvider = [verdict] { return verdict; };
+}
+
+void launchPrivate(testing::PanelHarness& p, int count, int visible) {
+    std::vector<TargetApp> targets;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "private." + std::to_string(i);
+        targets.push_back({id, "Private " + std::to_string(i)});
+        p.workspace.launch({.bundleID = id, .isHidden = i >= visible, .processID = 10 + i});
+    }
+    p.changePreferences([&](Preferences& prefs) { prefs.targetApps = targets; });
+}
+
 class MeetingReadinessViewTest : public ::testing::Test {
   protected:
     QQuickItem* in(const QString& scope, const QString& name) {
@@ -57,16 +74,6 @@ class MeetingReadinessViewTest : public ::testing::Test {
         panel.changePreferences([](Preferences& p) { p.checkNotifications = false; });
         panel.coordinator.isPrivacyModeActive = [] { return true; };
         panel.refresh();
-    }
-
-    void runPrivateApps(int visible, int hidden) {
-        std::vector<TargetApp> targets;
-        for (int i = 0; i < visible + hidden; ++i) {
-            const std::string id = "app." + std::to_string(i);
-            targets.push_back({id, "App " + std::to_string(i)});
-            panel.workspace.launch({.bundleID = id, .isHidden = i >= visible, .processID = i + 1});
-        }
-        panel.changePreferences([&](Preferences& p) { p.targetApps = targets; });
     }
 
     testing::PanelHarness panel;
@@ -146,7 +153,7 @@ class RiskColourTest : public MeetingReadinessViewTest,
 
 TEST_P(RiskColourTest, PillShieldAndScoreShareTheRiskColour) {
     const RiskCase& c = GetParam();
-    runPrivateApps(c.visibleApps, 0);
+    launchPrivate(panel, c.visibleApps, c.visibleApps);
     if (c.desktopFile) {
         panel.putOnDesktop("notes.txt");
     }
@@ -200,20 +207,6 @@ TEST_P(CheckRowTest, ShowsItsDetailAndChip) {
     if (!c.chip.isEmpty()) {
         EXPECT_EQ(textOf(chip), c.chip);
     }
-}
-
-void cameraVerdict(testing::PanelHarness& p, ReadinessVerdict verdict) {
-    p.coordinator.cameraReadinessProvider = [verdict] { return verdict; };
-}
-
-void launchPrivate(testing::PanelHarness& p, int count, int visible) {
-    std::vector<TargetApp> targets;
-    for (int i = 0; i < count; ++i) {
-        const std::string id = "private." + std::to_string(i);
-        targets.push_back({id, "Private " + std::to_string(i)});
-        p.workspace.launch({.bundleID = id, .isHidden = i >= visible, .processID = 10 + i});
-    }
-    p.changePreferences([&](Preferences& prefs) { prefs.targetApps = targets; });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -537,20 +530,10 @@ TEST_F(MeetingReadinessViewTest, CameraMenuListsEveryCameraAndMarksTheActiveOne)
     ASSERT_TRUE(first && second);
     EXPECT_LT(first->mapToScene({0, 0}).y(), second->mapToScene({0, 0}).y());
     EXPECT_EQ(textOf(first), "Front");
-    EXPECT_FALSE(testing::PanelHarness::findIn(first, "menuCheckmark")->isVisible());
-    EXPECT_TRUE(testing::PanelHarness::findIn(second, "menuCheckmark")->isVisible());
+    EXPECT_EQ(testing::PanelHarness::findIn(first, "menuCheckmark")->opacity(), 0);
+    EXPECT_EQ(testing::PanelHarness::findIn(second, "menuCheckmark")->opacity(), 1);
     panel.click(first);
     EXPECT_EQ(selected, std::vector<std::string>{"cam-1"});
-}
-
-TEST_F(MeetingReadinessViewTest, ScratchShots) {
-    panel.model.setLang("ar");
-    panel.model.setCameraStatus(Camera::noPermission);
-    panel.show();
-    panel.click(panel.item("headerMenuButton"));
-    panel.render().save("/tmp/ui-menu-ar.png");
-    panel.view->rootObject()->setProperty("showingTestShare", true);
-    panel.render().save("/tmp/ui-sheet-ar.png");
 }
 
 TEST_F(MeetingReadinessViewTest, HeaderMenuOffersTestShareSettingsAndQuit) {

@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/NamedColours.h"
 #include "tests/ui/PanelHarness.h"
 #include "tests/ui/UiPrinters.h"
 
 namespace velvane {
 namespace {
 
-const QColor kGreen("#28cd41");
-const QColor kOrange("#ff9500");
-const QColor kRed("#ff3b30");
-const QColor kSecondary(0, 0, 0, 128);
+using testing::kGray;
+using testing::kGreen;
+using testing::kOrange;
+using testing::kRed;
+using testing::kSecondary;
+using testing::kYellow;
 
 QString textOf(const QQuickItem* item) {
     return item->property("text").toString();

@@ -35,7 +35,6 @@ class ReadinessPanelModelTest : public ::testing::Test {
 
 struct CallbackCase {
     std::string name;
-    std::function<void()> Model::*callback;
     std::function<void(Model&)> invoke;
 
     friend void PrintTo(const CallbackCase& c, std::ostream* os) { testing::printCase(c, os); }
@@ -65,20 +64,16 @@ TEST_P(PanelCallbackTest, EachControlCallsItsOwnCallbackOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Callbacks, PanelCallbackTest,
-    ::testing::Values(
-        CallbackCase{"onFixEverything", &Model::onFixEverything,
-                     [](Model& m) { m.fixEverything(); }},
-        CallbackCase{"onHidePrivateApps", &Model::onHidePrivateApps,
-                     [](Model& m) { m.hidePrivateApps(); }},
-        CallbackCase{"onRestore", &Model::onRestore, [](Model& m) { m.restore(); }},
-        CallbackCase{"onToggleDesktop", &Model::onToggleDesktop,
-                     [](Model& m) { m.toggleDesktop(); }},
-        CallbackCase{"onTakePhoto", &Model::onTakePhoto, [](Model& m) { m.takePhoto(); }},
-        CallbackCase{"onCopyPhoto", &Model::onCopyPhoto, [](Model& m) { m.copyPhoto(); }},
-        CallbackCase{"onSavePhoto", &Model::onSavePhoto, [](Model& m) { m.savePhoto(); }},
-        CallbackCase{"onOpenSettings", &Model::onOpenSettings, [](Model& m) { m.openSettings(); }},
-        CallbackCase{"onQuit", &Model::onQuit, [](Model& m) { m.quit(); }},
-        CallbackCase{"onStartEcho", &Model::onStartEcho, [](Model& m) { m.startEcho(); }}),
+    ::testing::Values(CallbackCase{"onFixEverything", [](Model& m) { m.fixEverything(); }},
+                      CallbackCase{"onHidePrivateApps", [](Model& m) { m.hidePrivateApps(); }},
+                      CallbackCase{"onRestore", [](Model& m) { m.restore(); }},
+                      CallbackCase{"onToggleDesktop", [](Model& m) { m.toggleDesktop(); }},
+                      CallbackCase{"onTakePhoto", [](Model& m) { m.takePhoto(); }},
+                      CallbackCase{"onCopyPhoto", [](Model& m) { m.copyPhoto(); }},
+                      CallbackCase{"onSavePhoto", [](Model& m) { m.savePhoto(); }},
+                      CallbackCase{"onOpenSettings", [](Model& m) { m.openSettings(); }},
+                      CallbackCase{"onQuit", [](Model& m) { m.quit(); }},
+                      CallbackCase{"onStartEcho", [](Model& m) { m.startEcho(); }}),
     testing::CaseName());
 
 TEST_F(ReadinessPanelModelTest, SelectingACameraPassesItsIdentifier) {

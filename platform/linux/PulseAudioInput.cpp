@@ -1,0 +1,62 @@
+#include "platform/linux/PulseAudioInput.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "platform/linux/CaptureDeviceAccess.h"
+#include "platform/linux/PulseAudioEngine.h"
+#include "platform/linux/PulsePlayer.h"
+#include "platform/linux/PulseSources.h"
+#include "platform/linux/SndfileAudioFile.h"
+
+namespace velvane {
+
+PulseAudioInput::PulseAudioInput(std::filesystem::path deviceFolder)
+    : deviceFolder_(std::move(deviceFolder)) {}
+
+bool PulseAudioInput::serverOffersAMicrophone() {
+    bool ready = false;
+    if (connection_) {
+        const PulseConnection::Lock lock(*connection_);
+        ready = connection_->ready();
+    }
+    if (!ready) {
+        connection_ = std::make_unique<PulseConnection>("velvane-devices");
+    }
+    const PulseConnection::Lock lock(*connection_);
+    const std::vector<PulseSource> sources = PulseSources::all(*connection_);
+    return std::any_of(sources.begin(), sources.end(),
+                       [](const PulseSource& source) { return !source.monitor; });
+}
+
+AudioAuthorizationStatus PulseAudioInput::authorizationStatus() {
+    if (serverOffersAMicrophone()) {
+        return AudioAuthorizationStatus::authorized;
+    }
+    return CaptureDeviceAccess::deniedForEveryDevice(deviceFolder_)
+               ? AudioAuthorizationStatus::denied
+               : AudioAuthorizationStatus::authorized;
+}
+
+void PulseAudioInput::requestAccess(std::function<void(bool granted)> completion) {
+    const bool granted = authorizationStatus() == AudioAuthorizationStatus::authorized;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [completion = std::move(completion), granted] { completion(granted); },
+        Qt::QueuedConnection);
+}
+
+std::shared_ptr<AudioEngine> PulseAudioInput::createEngine() {
+    return std::make_shared<PulseAudioEngine>();
+}
+
+AudioInput::FileResult PulseAudioInput::createFileForWriting(const std::filesystem::path& location,
+                                                             const AudioFormat& settings) {
+    return SndfileAudioFile::create(location, settings);
+}
+
+AudioInput::PlayerResult PulseAudioInput::createPlayer(const std::filesystem::path& location) {
+    return PulsePlayer::create(location);
+}
+
+}  // namespace velvane
