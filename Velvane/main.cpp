@@ -1,5 +1,6 @@
 // The entry point: one tray application per user session.
 #include <QApplication>
+#include <filesystem>
 
 #include "Velvane/AppDelegate.h"
 #include "Velvane/DesktopEnvironment.h"
@@ -7,16 +8,27 @@
 #include "Velvane/DesktopScreens.h"
 #include "Velvane/FileSaveDialog.h"
 #include "Velvane/NoCamera.h"
-#include "Velvane/NoMicrophone.h"
+#include "Velvane/MicrophoneMonitor.h"
+#include "Velvane/MicrophoneMonitorControl.h"
+#include "Velvane/ThreadSerialQueue.h"
 #include "Velvane/PopoverWindow.h"
 #include "Velvane/QtMainQueue.h"
 #include "Velvane/SystemClock.h"
 #include "Velvane/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/XdgDirectories.h"
 
 namespace {
 
 using namespace velvane;
+
+// In the private per-user runtime folder; when none can be made, a location that cannot be
+// written, so that the echo test logs its failure to create the file.
+std::filesystem::path echoRecordingLocation() {
+    const auto folder = XdgDirectories::privateRuntimeDirectory();
+    return folder ? *folder / MicrophoneMonitor::echoFileName
+                  : std::filesystem::path("/nonexistent/velvane") / MicrophoneMonitor::echoFileName;
+}
 
 int run(QApplication& application, LinuxPlatform& platform) {
     AppDelegate* delegate = nullptr;
@@ -39,7 +51,11 @@ int run(QApplication& application, LinuxPlatform& platform) {
     DesktopScreens screens;
     FileSaveDialog saveDialog;
     NoCamera camera;
-    NoMicrophone microphone;
+    MicrophoneMonitor microphoneMonitor(
+        platform.audioInput(), mainQueue, platform.systemLog(),
+        std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
+        echoRecordingLocation());
+    MicrophoneMonitorControl microphone(microphoneMonitor, platform.audioInput());
     AppDelegate appDelegate(AppServices{
         .workspace = platform.workspace(),
         .defaults = platform.defaults(),

@@ -3,6 +3,7 @@
 #include "platform/linux/DBusSingleInstance.h"
 #include "platform/linux/DesktopSettingsLinks.h"
 #include "platform/linux/JournalSystemLog.h"
+#include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/X11PointerObserver.h"
 #include "platform/linux/X11Workspace.h"
@@ -52,6 +53,13 @@ GlobalPointerObserver& LinuxPlatform::pointerObserver() {
         pointerObserver_ = std::make_unique<X11PointerObserver>();
     }
     return *pointerObserver_;
+}
+
+AudioInput& LinuxPlatform::audioInput() {
+    if (!audioInput_) {
+        audioInput_ = std::make_unique<PulseAudioInput>();
+    }
+    return *audioInput_;
 }
 
 }  // namespace velvane

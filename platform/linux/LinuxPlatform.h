@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/DefaultsDatabase.h"
+#include "platform/AudioInput.h"
 #include "platform/GlobalPointerObserver.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SettingsLinks.h"
@@ -32,6 +33,7 @@ class LinuxPlatform {
     SystemLog& systemLog() { return *systemLog_; }
     SettingsLinks& settingsLinks() { return *settingsLinks_; }
     GlobalPointerObserver& pointerObserver();
+    AudioInput& audioInput();
 
   private:
     std::unique_ptr<SingleInstance> singleInstance_;
@@ -42,6 +44,7 @@ class LinuxPlatform {
     std::unique_ptr<SystemLog> systemLog_;
     std::unique_ptr<SettingsLinks> settingsLinks_;
     std::unique_ptr<GlobalPointerObserver> pointerObserver_;
+    std::unique_ptr<AudioInput> audioInput_;
 };
 
 }  // namespace velvane

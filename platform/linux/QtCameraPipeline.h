@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QImage>
+#include <QImageCapture>
+#include <QMediaCaptureSession>
+#include <QObject>
+#include <QTimer>
+#include <QVideoSink>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "platform/PhotoCodec.h"
+#include "platform/PhotoOutput.h"
+
+namespace velvane {
+
+// One run of one camera through Qt Multimedia: from construction, which starts the camera, to
+// destruction, which takes the camera out of the pipeline and ends it. Lives on the camera
+// thread; the frame handler is called on GStreamer's streaming thread.
+//
+// Qt's camera keeps streaming after QCamera::stop(), so a run is ended by destroying it.
+class QtCameraPipeline : public QObject {
+    Q_OBJECT
+
+  public:
+    using FrameHandler = std::function<void(const QImage& frame)>;
+    using FailureHandler = std::function<void(const QtCameraPipeline* failed)>;
+
+    // How long a photo may wait for the camera to get ready and deliver it.
+    static constexpr int photoTimeLimitMilliseconds = 10'000;
+
+    // `onFailure` is told, on the camera thread, when the camera reports an error.
+    QtCameraPipeline(const QCameraDevice& camera, FrameHandler onFrame, FailureHandler onFailure);
+    QtCameraPipeline(const QtCameraPipeline&) = delete;
+    QtCameraPipeline& operator=(const QtCameraPipeline&) = delete;
+    // Every photo still pending gets nothing.
+    ~QtCameraPipeline() override;
+
+    // `handler` gets the next picture of the camera encoded in `codec`, or nothing.
+    void capturePhoto(PhotoCodec codec, PhotoOutput::PhotoHandler handler);
+
+  private:
+    struct Request {
+        PhotoCodec codec;
+        PhotoOutput::PhotoHandler handler;
+    };
+
+    void takeNextPhoto();
+    void finishPhoto(int id, std::optional<QByteArray> data);
+    void failPending();
+
+    QMediaCaptureSession session_;
+    QCamera camera_;
+    QImageCapture imageCapture_;
+    QVideoSink sink_;
+    FrameHandler onFrame_;
+    FailureHandler onFailure_;
+    std::deque<Request> waiting_;
+    std::map<int, Request> inFlight_;
+    QTimer photoDeadline_;
+};
+
+}  // namespace velvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/CaptureDevices.h"
+
+namespace velvane {
+
+// The cameras through Qt Multimedia's GStreamer backend, which lists V4L2 cameras and, with
+// GStreamer's PipeWire plugin, PipeWire's. Without a sandbox no desktop asks the user for
+// camera access: access is granted unless there are video devices and none may be opened.
+class QtCaptureDevices : public CaptureDevices {
+  public:
+    // `deviceFolder` holds the video device nodes.
+    explicit QtCaptureDevices(std::filesystem::path deviceFolder = "/dev");
+
+    CameraAuthorizationStatus authorizationStatus() override;
+    // Answers at once, on the GUI thread, after this call has returned.
+    void requestAccess(std::function<void(bool granted)> completion) override;
+    std::vector<CaptureDevice> discoverDevices() override;
+    std::optional<CaptureDevice> defaultDevice() override;
+    std::shared_ptr<CaptureDeviceInput> makeDeviceInput(const CaptureDevice& device) override;
+    std::shared_ptr<CaptureSession> makeSession() override;
+    std::shared_ptr<PhotoOutput> makePhotoOutput() override;
+
+  private:
+    std::filesystem::path deviceFolder_;
+};
+
+}  // namespace velvane
