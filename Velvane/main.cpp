@@ -3,17 +3,18 @@
 #include <filesystem>
 
 #include "Velvane/AppDelegate.h"
+#include "Velvane/CameraManagerControl.h"
+#include "Velvane/CameraPreviewManager.h"
 #include "Velvane/DesktopEnvironment.h"
 #include "Velvane/DesktopFolder.h"
 #include "Velvane/DesktopScreens.h"
 #include "Velvane/FileSaveDialog.h"
-#include "Velvane/NoCamera.h"
 #include "Velvane/MicrophoneMonitor.h"
 #include "Velvane/MicrophoneMonitorControl.h"
-#include "Velvane/ThreadSerialQueue.h"
 #include "Velvane/PopoverWindow.h"
 #include "Velvane/QtMainQueue.h"
 #include "Velvane/SystemClock.h"
+#include "Velvane/ThreadSerialQueue.h"
 #include "Velvane/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/XdgDirectories.h"
@@ -50,7 +51,10 @@ int run(QApplication& application, LinuxPlatform& platform) {
     PopoverWindow popover;
     DesktopScreens screens;
     FileSaveDialog saveDialog;
-    NoCamera camera;
+    CameraPreviewManager cameraManager(
+        platform.captureDevices(), mainQueue,
+        std::make_unique<ThreadSerialQueue>(QStringLiteral("app.velvane.camera.session")));
+    CameraManagerControl camera(cameraManager, platform.captureDevices());
     MicrophoneMonitor microphoneMonitor(
         platform.audioInput(), mainQueue, platform.systemLog(),
         std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),

@@ -3,8 +3,9 @@
 #include "platform/linux/DBusSingleInstance.h"
 #include "platform/linux/DesktopSettingsLinks.h"
 #include "platform/linux/JournalSystemLog.h"
-#include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/PosixProcessRunner.h"
+#include "platform/linux/PulseAudioInput.h"
+#include "platform/linux/QtCaptureDevices.h"
 #include "platform/linux/X11PointerObserver.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XdgDefaultsDatabase.h"
@@ -60,6 +61,13 @@ AudioInput& LinuxPlatform::audioInput() {
         audioInput_ = std::make_unique<PulseAudioInput>();
     }
     return *audioInput_;
+}
+
+CaptureDevices& LinuxPlatform::captureDevices() {
+    if (!captureDevices_) {
+        captureDevices_ = std::make_unique<QtCaptureDevices>();
+    }
+    return *captureDevices_;
 }
 
 }  // namespace velvane

@@ -4,6 +4,7 @@
 
 #include "core/DefaultsDatabase.h"
 #include "platform/AudioInput.h"
+#include "platform/CaptureDevices.h"
 #include "platform/GlobalPointerObserver.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SettingsLinks.h"
@@ -34,6 +35,7 @@ class LinuxPlatform {
     SettingsLinks& settingsLinks() { return *settingsLinks_; }
     GlobalPointerObserver& pointerObserver();
     AudioInput& audioInput();
+    CaptureDevices& captureDevices();
 
   private:
     std::unique_ptr<SingleInstance> singleInstance_;
@@ -45,6 +47,7 @@ class LinuxPlatform {
     std::unique_ptr<SettingsLinks> settingsLinks_;
     std::unique_ptr<GlobalPointerObserver> pointerObserver_;
     std::unique_ptr<AudioInput> audioInput_;
+    std::unique_ptr<CaptureDevices> captureDevices_;
 };
 
 }  // namespace velvane

@@ -4,8 +4,7 @@
 
 namespace velvane {
 
-QtCameraPipeline::QtCameraPipeline(const QCameraDevice& camera, FrameHandler onFrame,
-                                   FailureHandler onFailure)
+QtCameraPipeline::QtCameraPipeline(QCamera& camera, FrameHandler onFrame, FailureHandler onFailure)
     : camera_(camera), onFrame_(std::move(onFrame)), onFailure_(std::move(onFailure)) {
     session_.setVideoSink(&sink_);
     session_.setImageCapture(&imageCapture_);
@@ -42,6 +41,7 @@ QtCameraPipeline::QtCameraPipeline(const QCameraDevice& camera, FrameHandler onF
 
 QtCameraPipeline::~QtCameraPipeline() {
     failPending();
+    camera_.stop();
     session_.setCamera(nullptr);
     session_.setImageCapture(nullptr);
     session_.setVideoSink(nullptr);
@@ -62,7 +62,7 @@ void QtCameraPipeline::takeNextPhoto() {
     }
     Request request = std::move(waiting_.front());
     waiting_.pop_front();
-    const int id = imageCapture_.captureToBuffer();
+    const int id = imageCapture_.capture();
     if (id < 0) {
         request.handler(std::nullopt);
         takeNextPhoto();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCamera>
-#include <QCameraDevice>
 #include <QImage>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
@@ -18,11 +17,13 @@
 
 namespace velvane {
 
-// One run of one camera through Qt Multimedia: from construction, which starts the camera, to
-// destruction, which takes the camera out of the pipeline and ends it. Lives on the camera
-// thread; the frame handler is called on GStreamer's streaming thread.
+// One run of a camera through Qt Multimedia: from construction, which puts the camera into a
+// new capture session and starts it, to destruction, which takes it out again. Lives on the
+// camera thread with the camera; the frame handler is called on GStreamer's streaming thread.
 //
-// Qt's camera keeps streaming after QCamera::stop(), so a run is ended by destroying it.
+// Qt's camera keeps streaming after QCamera::stop() while it is in a session, so a run ends by
+// taking it out; a new session for every run also keeps Qt's photo capture from getting stuck
+// after a restart.
 class QtCameraPipeline : public QObject {
     Q_OBJECT
 
@@ -34,7 +35,7 @@ class QtCameraPipeline : public QObject {
     static constexpr int photoTimeLimitMilliseconds = 10'000;
 
     // `onFailure` is told, on the camera thread, when the camera reports an error.
-    QtCameraPipeline(const QCameraDevice& camera, FrameHandler onFrame, FailureHandler onFailure);
+    QtCameraPipeline(QCamera& camera, FrameHandler onFrame, FailureHandler onFailure);
     QtCameraPipeline(const QtCameraPipeline&) = delete;
     QtCameraPipeline& operator=(const QtCameraPipeline&) = delete;
     // Every photo still pending gets nothing.
@@ -54,7 +55,7 @@ class QtCameraPipeline : public QObject {
     void failPending();
 
     QMediaCaptureSession session_;
-    QCamera camera_;
+    QCamera& camera_;
     QImageCapture imageCapture_;
     QVideoSink sink_;
     FrameHandler onFrame_;

@@ -1,17 +1,21 @@
 #include "platform/linux/QtCaptureDevices.h"
 
 #include <QCoreApplication>
+#include <QMediaDevices>
 
 #include "platform/linux/PipeWireFrameCopies.h"
-#include "platform/linux/QtCameraList.h"
 #include "platform/linux/QtCaptureSession.h"
 #include "platform/linux/QtPhotoOutput.h"
 #include "platform/linux/VideoDeviceAccess.h"
 
 namespace velvane {
 
+// Qt Multimedia finds its cameras the first time it is asked; that is done here, before any
+// session listens to its changes.
 QtCaptureDevices::QtCaptureDevices(std::filesystem::path deviceFolder)
-    : deviceFolder_(std::move(deviceFolder)) {}
+    : deviceFolder_(std::move(deviceFolder)), monitor_(std::make_shared<GstCameraMonitor>()) {
+    QMediaDevices::videoInputs();
+}
 
 CameraAuthorizationStatus QtCaptureDevices::authorizationStatus() {
     return VideoDeviceAccess::deniedForEveryDevice(deviceFolder_)
@@ -28,23 +32,15 @@ void QtCaptureDevices::requestAccess(std::function<void(bool granted)> completio
 }
 
 std::vector<CaptureDevice> QtCaptureDevices::discoverDevices() {
-    std::vector<CaptureDevice> devices;
-    for (QtListedCamera& listed : QtCameraList::cameras()) {
-        devices.push_back(std::move(listed.device));
-    }
-    return devices;
+    return monitor_->cameras();
 }
 
 std::optional<CaptureDevice> QtCaptureDevices::defaultDevice() {
-    std::optional<QtListedCamera> listed = QtCameraList::defaultCamera();
-    if (!listed) {
-        return std::nullopt;
-    }
-    return std::move(listed->device);
+    return monitor_->defaultCamera();
 }
 
 std::shared_ptr<CaptureDeviceInput> QtCaptureDevices::makeDeviceInput(const CaptureDevice& device) {
-    if (!QtCameraList::camera(device.uniqueID)) {
+    if (!monitor_->camera(device.uniqueID)) {
         return nullptr;
     }
     return std::make_shared<CaptureDeviceInput>(CaptureDeviceInput{device});
@@ -52,7 +48,7 @@ std::shared_ptr<CaptureDeviceInput> QtCaptureDevices::makeDeviceInput(const Capt
 
 std::shared_ptr<CaptureSession> QtCaptureDevices::makeSession() {
     PipeWireFrameCopies::install();
-    return std::make_shared<QtCaptureSession>();
+    return std::make_shared<QtCaptureSession>(monitor_);
 }
 
 std::shared_ptr<PhotoOutput> QtCaptureDevices::makePhotoOutput() {

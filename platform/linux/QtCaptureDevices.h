@@ -1,13 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/CaptureDevices.h"
+#include "platform/linux/GstCameraMonitor.h"
 
 namespace velvane {
 
-// The cameras through Qt Multimedia's GStreamer backend, which lists V4L2 cameras and, with
-// GStreamer's PipeWire plugin, PipeWire's. Without a sandbox no desktop asks the user for
+// The cameras through GStreamer, which finds V4L2 cameras and, with its PipeWire plugin,
+// PipeWire's, and Qt Multimedia's GStreamer backend, which runs them. Made and used on the GUI
+// thread, after the Qt application object. Without a sandbox no desktop asks the user for
 // camera access: access is granted unless there are video devices and none may be opened.
 class QtCaptureDevices : public CaptureDevices {
   public:
@@ -25,6 +28,7 @@ class QtCaptureDevices : public CaptureDevices {
 
   private:
     std::filesystem::path deviceFolder_;
+    std::shared_ptr<GstCameraMonitor> monitor_;
 };
 
 }  // namespace velvane

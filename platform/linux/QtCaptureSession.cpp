@@ -2,21 +2,33 @@
 
 #include <algorithm>
 
-#include "platform/linux/QtCameraList.h"
+#include "platform/linux/QtCameraLookup.h"
 #include "platform/linux/QtPhotoOutput.h"
 
 namespace velvane {
 
-QtCaptureSession::QtCaptureSession() : cameraContext_(new QObject) {
+QtCaptureSession::QtCaptureSession(std::shared_ptr<GstCameraMonitor> monitor)
+    : cameraContext_(new QObject), monitor_(std::move(monitor)) {
     thread_.setObjectName(QStringLiteral("app.velvane.camera"));
     cameraContext_->moveToThread(&thread_);
     thread_.start();
-    QObject::connect(&mediaDevices_, &QMediaDevices::videoInputsChanged, &guiContext_,
-                     [this] { followCameraChanges(); });
+    presentNames_ = namesOfPresentCameras();
+    monitorToken_ = monitor_->observe([this] { followCameraChanges(); });
+    // Queued: Qt tells of changes while it holds its own lock.
+    QObject::connect(
+        &mediaDevices_, &QMediaDevices::videoInputsChanged, &guiContext_,
+        [this] { followCameraChanges(); }, Qt::QueuedConnection);
 }
 
 QtCaptureSession::~QtCaptureSession() {
-    onCameraThread([this] { pipeline_.reset(); }, Qt::BlockingQueuedConnection);
+    monitor_->stopObserving(monitorToken_);
+    onCameraThread(
+        [this] {
+            pipeline_.reset();
+            delete camera_;
+            camera_ = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
     delete cameraContext_;
@@ -57,64 +69,83 @@ void QtCaptureSession::addOutput(std::shared_ptr<PhotoOutput> output) {
 
 // A running session swaps cameras without stopping.
 void QtCaptureSession::commitConfiguration() {
-    std::optional<ChosenCamera> chosen;
+    std::optional<std::string> chosen;
     if (!inputs_.empty()) {
-        const std::string& uniqueID = inputs_.front()->device.uniqueID;
-        const std::optional<QtListedCamera> listed = QtCameraList::camera(uniqueID);
-        chosen = ChosenCamera{uniqueID, listed ? std::optional(listed->camera) : std::nullopt};
+        chosen = inputs_.front()->device.uniqueID;
     }
-    {
-        const std::lock_guard lock(chosenMutex_);
-        const bool same = chosen_.has_value() == chosen.has_value() &&
-                          (!chosen || chosen_->uniqueID == chosen->uniqueID);
-        chosen_ = std::move(chosen);
-        if (same) {
-            return;
-        }
+    if (chosen == chosenID_) {
+        return;
     }
-    onCameraThread(
-        [this] {
-            if (running_) {
-                closePipeline();
-                openPipeline();
-            }
-        },
-        Qt::QueuedConnection);
+    chosenID_ = std::move(chosen);
+    makeCamera();
 }
 
-std::optional<QCameraDevice> QtCaptureSession::chosenCamera() const {
-    const std::lock_guard lock(chosenMutex_);
-    return chosen_ ? chosen_->camera : std::nullopt;
+void QtCaptureSession::makeCamera() {
+    const std::optional<CaptureDevice> chosen =
+        chosenID_ ? monitor_->camera(*chosenID_) : std::nullopt;
+    chosenDevice_ =
+        chosen ? QtCameraLookup::newest(chosen->localizedName, staleEntries_) : std::nullopt;
+    QCamera* camera = nullptr;
+    if (chosenDevice_) {
+        camera = new QCamera(*chosenDevice_);
+        camera->moveToThread(&thread_);
+    }
+    onCameraThread([this, camera] { useCamera(camera); }, Qt::QueuedConnection);
 }
 
-// A camera that disappears ends the run; one that comes back is known under its new name in
-// Qt and runs again at the next start.
+// The monitor tells when the chosen camera goes or comes; Qt's list, which may catch up a
+// moment later, when it can be made. A camera that runs is never made again while it is there.
 void QtCaptureSession::followCameraChanges() {
-    bool gone = false;
-    {
-        const std::lock_guard lock(chosenMutex_);
-        if (!chosen_) {
-            return;
-        }
-        const std::optional<QtListedCamera> listed = QtCameraList::camera(chosen_->uniqueID);
-        gone = !listed.has_value();
-        chosen_->camera = listed ? std::optional(listed->camera) : std::nullopt;
+    markEntriesOfGoneCameras();
+    if (!chosenID_) {
+        return;
     }
-    if (gone) {
-        onCameraThread(
-            [this] {
-                if (chosenCameraIsGone()) {
-                    closePipeline();
-                    running_ = false;
-                }
-            },
-            Qt::QueuedConnection);
+    if (!monitor_->camera(*chosenID_)) {
+        if (chosenDevice_) {
+            chosenDevice_.reset();
+            onCameraThread([this] { loseCamera(); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (!chosenDevice_ || !QtCameraLookup::usable(*chosenDevice_, staleEntries_)) {
+        makeCamera();
     }
 }
 
-bool QtCaptureSession::chosenCameraIsGone() const {
-    const std::lock_guard lock(chosenMutex_);
-    return chosen_ && !chosen_->camera;
+std::set<std::string> QtCaptureSession::namesOfPresentCameras() const {
+    std::set<std::string> names;
+    for (const CaptureDevice& camera : monitor_->cameras()) {
+        names.insert(camera.localizedName);
+    }
+    return names;
+}
+
+// Qt's entries of a camera that went away can never be made again, even where Qt keeps them.
+void QtCaptureSession::markEntriesOfGoneCameras() {
+    const std::set<std::string> present = namesOfPresentCameras();
+    for (const std::string& name : presentNames_) {
+        if (!present.contains(name)) {
+            staleEntries_.merge(QtCameraLookup::entriesNamed(name));
+        }
+    }
+    presentNames_ = present;
+}
+
+// A running session goes on with the new camera, or without one.
+void QtCaptureSession::useCamera(QCamera* camera) {
+    closePipeline();
+    delete camera_;
+    camera_ = camera;
+    if (running_) {
+        openPipeline();
+    }
+}
+
+void QtCaptureSession::loseCamera() {
+    closePipeline();
+    delete camera_;
+    camera_ = nullptr;
+    running_ = false;
 }
 
 void QtCaptureSession::startRunning() {
@@ -142,18 +173,30 @@ void QtCaptureSession::openPipeline() {
     {
         const std::lock_guard lock(frameMutex_);
         runHasFrames_ = false;
-        runEnded_ = false;
+        runEnded_ = camera_ == nullptr;
     }
-    const std::optional<QCameraDevice> camera = chosenCamera();
-    if (!camera) {
+    if (camera_ == nullptr) {
         return;
     }
     pipeline_ = std::make_unique<QtCameraPipeline>(
-        *camera, [this](const QImage& frame) { publishFrame(frame); },
+        *camera_, [this](const QImage& frame) { publishFrame(frame); },
         [this](const QtCameraPipeline* failed) { endFailedRun(failed); });
 }
 
-// Called by the failed pipeline itself, so it is ended once the call has returned, unless
+void QtCaptureSession::closePipeline() {
+    if (pipeline_ == nullptr) {
+        return;
+    }
+    pipeline_.reset();
+    {
+        const std::lock_guard lock(frameMutex_);
+        runEnded_ = true;
+    }
+    frameArrived_.notify_all();
+    publishFrame(QImage());
+}
+
+// Told by the failed pipeline itself, so it is ended once the call has returned, unless
 // another run has begun by then.
 void QtCaptureSession::endFailedRun(const QtCameraPipeline* failed) {
     QMetaObject::invokeMethod(
@@ -167,25 +210,10 @@ void QtCaptureSession::endFailedRun(const QtCameraPipeline* failed) {
         Qt::QueuedConnection);
 }
 
-void QtCaptureSession::closePipeline() {
-    pipeline_.reset();
-    {
-        const std::lock_guard lock(frameMutex_);
-        runEnded_ = true;
-    }
-    frameArrived_.notify_all();
-    publishFrame(QImage());
-}
-
 // Without a camera, or once the run has ended, there is nothing to wait for.
-bool QtCaptureSession::waitForFirstFrame() {
-    if (!chosenCamera()) {
-        return false;
-    }
+void QtCaptureSession::waitForFirstFrame() {
     std::unique_lock lock(frameMutex_);
-    return frameArrived_.wait_for(lock, startTimeLimit, [this] {
-        return runHasFrames_ || runEnded_;
-    }) && runHasFrames_;
+    frameArrived_.wait_for(lock, startTimeLimit, [this] { return runHasFrames_ || runEnded_; });
 }
 
 // Any thread. Only the latest frame is kept; the GUI thread is told once until it took it.

@@ -1,36 +1,45 @@
 #pragma once
 
+#include <QCamera>
 #include <QCameraDevice>
 #include <QImage>
 #include <QMediaDevices>
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/CaptureSession.h"
 #include "platform/PhotoCodec.h"
+#include "platform/linux/GstCameraMonitor.h"
 #include "platform/linux/QtCameraPipeline.h"
 
 namespace velvane {
 
-// A capture session on Qt Multimedia. Configured on the GUI thread and destroyed there; its
-// camera runs on a thread of its own, as a QtCameraPipeline from startRunning to stopRunning,
-// so that opening and closing the camera never holds up the GUI thread. A camera that goes
-// away while running ends the run.
+// A capture session on Qt Multimedia, configured and destroyed on the GUI thread. Its camera
+// runs on a thread of its own, as a QtCameraPipeline from startRunning to stopRunning, so that
+// opening and closing the camera never holds up the GUI thread.
+//
+// Qt Multimedia keeps its list of cameras on the GUI thread without a lock, and a QCamera
+// looks its camera up in that list when it is made; so cameras are made here on the GUI
+// thread, from the committed input, and handed to the camera thread. A camera that the
+// monitor sees go away ends the run; when it comes back it is made anew and runs at the next
+// start.
 class QtCaptureSession : public CaptureSession,
                          public std::enable_shared_from_this<QtCaptureSession> {
   public:
     // How long startRunning waits for the first frame of the camera.
     static constexpr std::chrono::seconds startTimeLimit{10};
 
-    QtCaptureSession();
+    explicit QtCaptureSession(std::shared_ptr<GstCameraMonitor> monitor);
     QtCaptureSession(const QtCaptureSession&) = delete;
     QtCaptureSession& operator=(const QtCaptureSession&) = delete;
     ~QtCaptureSession() override;
@@ -57,36 +66,43 @@ class QtCaptureSession : public CaptureSession,
     void capturePhoto(PhotoCodec codec, PhotoOutput::PhotoHandler handler);
 
   private:
-    struct ChosenCamera {
-        std::string uniqueID;
-        std::optional<QCameraDevice> camera;
-    };
-
     void onCameraThread(std::function<void()> task, Qt::ConnectionType connection);
-    std::optional<QCameraDevice> chosenCamera() const;
-    bool chosenCameraIsGone() const;
-    void openPipeline();
-    void endFailedRun(const QtCameraPipeline* failed);
-    void closePipeline();
+    void makeCamera();
     void followCameraChanges();
+    std::set<std::string> namesOfPresentCameras() const;
+    void markEntriesOfGoneCameras();
+    void useCamera(QCamera* camera);
+    void loseCamera();
+    void openPipeline();
+    void closePipeline();
+    void endFailedRun(const QtCameraPipeline* failed);
     void publishFrame(const QImage& frame);
     void deliverFrame();
-    bool waitForFirstFrame();
+    void waitForFirstFrame();
 
     QThread thread_;
     // Lives on thread_; queued calls to it run there.
     QObject* cameraContext_;
     // Lives on the GUI thread; frames are delivered to it.
     QObject guiContext_;
+    std::shared_ptr<GstCameraMonitor> monitor_;
+    GstCameraMonitor::Token monitorToken_;
     QMediaDevices mediaDevices_;
 
+    // The GUI thread's.
     std::vector<std::shared_ptr<CaptureDeviceInput>> inputs_;
     std::vector<std::shared_ptr<PhotoOutput>> outputs_;
-    mutable std::mutex chosenMutex_;
-    std::optional<ChosenCamera> chosen_;
+    std::optional<std::string> chosenID_;
+    // The entry of Qt's list that the chosen camera was made from.
+    std::optional<QCameraDevice> chosenDevice_;
+    // The names of the cameras the monitor listed at the last change.
+    std::set<std::string> presentNames_;
+    // Entries of Qt's list that belong to cameras that went away.
+    std::set<QByteArray> staleEntries_;
 
     std::atomic<bool> running_ = false;
-    // Touched on the camera thread only.
+    // The camera thread's.
+    QCamera* camera_ = nullptr;
     std::unique_ptr<QtCameraPipeline> pipeline_;
 
     std::mutex frameMutex_;
@@ -94,8 +110,9 @@ class QtCaptureSession : public CaptureSession,
     QImage latestFrame_;
     bool deliveryPending_ = false;
     bool runHasFrames_ = false;
-    bool runEnded_ = false;
+    bool runEnded_ = true;
 
+    // The GUI thread's.
     std::map<FrameToken, FrameObserver> observers_;
     FrameToken nextToken_ = 1;
 };

@@ -1,0 +1,59 @@
+#include "tests/support/VirtualCamera.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace velvane::testing {
+
+namespace {
+
+constexpr std::chrono::seconds kReadyLimit{10};
+
+}  // namespace
+
+VirtualCamera::VirtualCamera(const PipeWireHarness& harness, std::string description)
+    : harness_(harness), description_(std::move(description)) {}
+
+VirtualCamera::~VirtualCamera() {
+    unplug();
+}
+
+std::unique_ptr<VirtualCamera> VirtualCamera::testPatternNode(const PipeWireHarness& harness,
+                                                              const std::string& nodeName,
+                                                              const std::string& description) {
+    std::unique_ptr<VirtualCamera> camera(new VirtualCamera(harness, description));
+    const std::string properties =
+        "{ factory.name=videotestsrc library.name=videotestsrc/libspa-videotestsrc "
+        "media.class=Video/Source media.role=Camera node.name=" +
+        nodeName + " node.description=\"" + description + "\" object.linger=true }";
+    harness.runOrThrow({"pw-cli", "create-node", "adapter", properties});
+    camera->nodeName_ = nodeName;
+    return camera;
+}
+
+std::unique_ptr<VirtualCamera> VirtualCamera::program(const PipeWireHarness& harness,
+                                                      const std::filesystem::path& executable,
+                                                      const std::string& nodeName,
+                                                      const std::string& description) {
+    std::unique_ptr<VirtualCamera> camera(new VirtualCamera(harness, description));
+    ChildProcess::Options options;
+    options.pipeStandardOutput = true;
+    options.log = harness.folder() / (nodeName + ".log");
+    camera->program_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{executable.string(), nodeName, description}, options);
+    if (camera->program_->readLine(kReadyLimit) != "ready") {
+        throw std::runtime_error("the test camera did not come up:\n" + harness.logs());
+    }
+    return camera;
+}
+
+void VirtualCamera::unplug() {
+    // The node outlives pw-cli; it is destroyed by its name.
+    if (nodeName_) {
+        harness_.run({"pw-cli", "destroy", *nodeName_});
+        nodeName_.reset();
+    }
+    program_.reset();
+}
+
+}  // namespace velvane::testing
