@@ -45,6 +45,18 @@ VELVANE_AUDIO_PACKAGES=(libpulse-dev libsndfile1-dev)
 VELVANE_PIPEWIRE_TEST_PACKAGES=(dbus-daemon pipewire pipewire-bin wireplumber pipewire-pulse
   pulseaudio-utils)
 
+# The camera: Qt Multimedia over GStreamer, whose PipeWire plugin lists and opens PipeWire
+# cameras and whose device provider and element hook the camera code uses directly; the base
+# and good plugins hold the converters and the JPEG encoder of Qt's pipeline; libpipewire for
+# the test camera program.
+VELVANE_CAMERA_PACKAGES=(qt6-multimedia-dev libgstreamer1.0-dev libpipewire-0.3-dev
+  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+
+# The camera's tests on a real PipeWire: WirePlumber on a private session bus, the pulse server
+# and pactl that the harness waits for, and pw-cli to make and remove test-pattern cameras.
+VELVANE_CAMERA_TEST_PACKAGES=(dbus-daemon pipewire pipewire-bin wireplumber pipewire-pulse
+  pulseaudio-utils gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+
 # The QML views: Qt Quick with its controls and layouts, and SVG for the symbols and the logo.
 VELVANE_UI_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-templates

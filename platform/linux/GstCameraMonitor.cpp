@@ -9,6 +9,34 @@ namespace velvane {
 namespace {
 
 constexpr const char* kVideoSources = "Video/Source";
+constexpr const char* kPipeWireProvider = "pipewiredeviceprovider";
+constexpr const char* kV4l2Provider = "v4l2deviceprovider";
+
+// A provider object of its own, not the one the provider factory shares, made once and never
+// stopped: stopping a second PipeWire provider breaks the one Qt Multimedia uses.
+GstDeviceProvider* newProvider() {
+    for (const char* name : {kPipeWireProvider, kV4l2Provider}) {
+        GstDeviceProviderFactory* found = gst_device_provider_factory_find(name);
+        if (found == nullptr) {
+            continue;
+        }
+        // The provider's type exists once its plugin is loaded.
+        GstPluginFeature* loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(found));
+        gst_object_unref(found);
+        if (loaded == nullptr) {
+            continue;
+        }
+        const GType type = gst_device_provider_factory_get_device_provider_type(
+            GST_DEVICE_PROVIDER_FACTORY(loaded));
+        gst_object_unref(loaded);
+        if (type != G_TYPE_INVALID) {
+            auto* provider = static_cast<GstDeviceProvider*>(g_object_new(type, nullptr));
+            gst_object_ref_sink(provider);
+            return provider;
+        }
+    }
+    return nullptr;
+}
 
 std::optional<std::string> property(const GstStructure* properties, const char* name) {
     if (properties == nullptr) {
@@ -55,18 +83,29 @@ bool markedDefault(const GstStructure* properties) {
            gst_structure_get_boolean(properties, "is-default", &isDefault) && isDefault;
 }
 
+GstDeviceProvider* processProvider() {
+    static GstDeviceProvider* const provider = [] {
+        GstDeviceProvider* made = newProvider();
+        if (made != nullptr) {
+            gst_device_provider_start(made);
+        }
+        return made;
+    }();
+    return provider;
+}
+
 }  // namespace
 
 GstCameraMonitor::GstCameraMonitor() {
     gst_init(nullptr, nullptr);
-    monitor_ = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor_, kVideoSources, nullptr);
-    GstBus* bus = gst_device_monitor_get_bus(monitor_);
+    provider_ = processProvider();
+    if (provider_ == nullptr) {
+        return;
+    }
+    GstBus* bus = gst_device_provider_get_bus(provider_);
     watch_ = gst_bus_add_watch(bus, &GstCameraMonitor::onMessage, this);
     gst_object_unref(bus);
-    const gboolean started = gst_device_monitor_start(monitor_);
-    g_printerr("DBG started %d watch %u env %s\n", started, watch_, g_getenv("XDG_RUNTIME_DIR"));
-    GList* devices = gst_device_monitor_get_devices(monitor_);
+    GList* devices = gst_device_provider_get_devices(provider_);
     for (GList* entry = devices; entry != nullptr; entry = entry->next) {
         add(static_cast<GstDevice*>(entry->data));
     }
@@ -74,14 +113,13 @@ GstCameraMonitor::GstCameraMonitor() {
 }
 
 GstCameraMonitor::~GstCameraMonitor() {
-    g_source_remove(watch_);
-    gst_device_monitor_stop(monitor_);
-    gst_object_unref(monitor_);
+    if (watch_ != 0) {
+        g_source_remove(watch_);
+    }
 }
 
 int GstCameraMonitor::onMessage(GstBus*, GstMessage* message, void* monitor) {
     auto* self = static_cast<GstCameraMonitor*>(monitor);
-    g_printerr("DBG message %s\n", GST_MESSAGE_TYPE_NAME(message));
     GstDevice* device = nullptr;
     switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_DEVICE_ADDED:

@@ -12,20 +12,20 @@
 
 typedef struct _GstBus GstBus;
 typedef struct _GstDevice GstDevice;
-typedef struct _GstDeviceMonitor GstDeviceMonitor;
+typedef struct _GstDeviceProvider GstDeviceProvider;
 typedef struct _GstMessage GstMessage;
 
 namespace velvane {
 
-// The cameras GStreamer's device providers report (V4L2, and PipeWire through
-// gstreamer1.0-pipewire), each once, under an identifier that stays from one run to the next:
-// its PipeWire node name, else its device path. Lives on the GUI thread, whose event loop
-// delivers GStreamer's device messages.
+// The cameras GStreamer's PipeWire device provider (gstreamer1.0-pipewire) reports, or its
+// V4L2 provider where there is no PipeWire plugin, each once, under an identifier that stays
+// from one run to the next: its PipeWire node name, else its device path. Lives on the GUI
+// thread, whose event loop delivers the provider's messages.
 //
-// PipeWire's provider (0.3.65) announces a camera a second time once it starts streaming and
-// never takes that second announcement back when the camera goes, so Qt Multimedia's own list
-// keeps cameras that are gone. Here a camera is one PipeWire node (one object serial), and it
-// is gone with its node.
+// Qt Multimedia watches the same providers, and can keep an entry of a camera that is gone.
+// A provider is one object per process whose messages reach one device monitor only, the one
+// that started watching last; so the monitor here has a provider object of its own, one for
+// the process, which one monitor at a time watches.
 class GstCameraMonitor {
   public:
     using Observer = std::function<void()>;
@@ -58,7 +58,7 @@ class GstCameraMonitor {
     void remove(GstDevice* device);
     void notify();
 
-    GstDeviceMonitor* monitor_ = nullptr;
+    GstDeviceProvider* provider_ = nullptr;
     unsigned watch_ = 0;
     std::vector<Camera> cameras_;
     // Keys of cameras that went away; announcements of them that arrive late are dropped.

@@ -4,15 +4,16 @@
 
 namespace velvane {
 
-QtCameraPipeline::QtCameraPipeline(QCamera& camera, FrameHandler onFrame, FailureHandler onFailure)
-    : camera_(camera), onFrame_(std::move(onFrame)), onFailure_(std::move(onFailure)) {
+QtCameraPipeline::QtCameraPipeline(std::unique_ptr<QCamera> camera, FrameHandler onFrame,
+                                   FailureHandler onFailure)
+    : camera_(std::move(camera)), onFrame_(std::move(onFrame)), onFailure_(std::move(onFailure)) {
     session_.setVideoSink(&sink_);
     session_.setImageCapture(&imageCapture_);
     // Frames are converted where they arrive, so the GUI thread only draws them.
     connect(
         &sink_, &QVideoSink::videoFrameChanged, this,
         [this](const QVideoFrame& frame) { onFrame_(frame.toImage()); }, Qt::DirectConnection);
-    connect(&camera_, &QCamera::errorOccurred, this, [this](QCamera::Error error) {
+    connect(camera_.get(), &QCamera::errorOccurred, this, [this](QCamera::Error error) {
         if (error != QCamera::NoError) {
             onFailure_(this);
         }
@@ -35,13 +36,13 @@ QtCameraPipeline::QtCameraPipeline(QCamera& camera, FrameHandler onFrame, Failur
     photoDeadline_.setSingleShot(true);
     photoDeadline_.setInterval(photoTimeLimitMilliseconds);
     connect(&photoDeadline_, &QTimer::timeout, this, &QtCameraPipeline::failPending);
-    session_.setCamera(&camera_);
-    camera_.start();
+    session_.setCamera(camera_.get());
+    camera_->start();
 }
 
 QtCameraPipeline::~QtCameraPipeline() {
     failPending();
-    camera_.stop();
+    camera_->stop();
     session_.setCamera(nullptr);
     session_.setImageCapture(nullptr);
     session_.setVideoSink(nullptr);

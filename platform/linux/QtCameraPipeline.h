@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/PhotoCodec.h"
@@ -18,12 +19,13 @@
 namespace velvane {
 
 // One run of a camera through Qt Multimedia: from construction, which puts the camera into a
-// new capture session and starts it, to destruction, which takes it out again. Lives on the
-// camera thread with the camera; the frame handler is called on GStreamer's streaming thread.
+// new capture session and starts it, to destruction, which takes it out and ends it. Lives on
+// the camera thread with the camera; the frame handler is called on GStreamer's streaming
+// thread.
 //
-// Qt's camera keeps streaming after QCamera::stop() while it is in a session, so a run ends by
-// taking it out; a new session for every run also keeps Qt's photo capture from getting stuck
-// after a restart.
+// Every run needs a camera and a session of its own: Qt's camera keeps streaming after
+// QCamera::stop() while it is in a session, a PipeWire camera taken out of one session and put
+// into the next sends no more frames, and Qt's photo capture gets stuck after a restart.
 class QtCameraPipeline : public QObject {
     Q_OBJECT
 
@@ -35,7 +37,8 @@ class QtCameraPipeline : public QObject {
     static constexpr int photoTimeLimitMilliseconds = 10'000;
 
     // `onFailure` is told, on the camera thread, when the camera reports an error.
-    QtCameraPipeline(QCamera& camera, FrameHandler onFrame, FailureHandler onFailure);
+    QtCameraPipeline(std::unique_ptr<QCamera> camera, FrameHandler onFrame,
+                     FailureHandler onFailure);
     QtCameraPipeline(const QtCameraPipeline&) = delete;
     QtCameraPipeline& operator=(const QtCameraPipeline&) = delete;
     // Every photo still pending gets nothing.
@@ -54,8 +57,8 @@ class QtCameraPipeline : public QObject {
     void finishPhoto(int id, std::optional<QByteArray> data);
     void failPending();
 
+    std::unique_ptr<QCamera> camera_;
     QMediaCaptureSession session_;
-    QCamera& camera_;
     QImageCapture imageCapture_;
     QVideoSink sink_;
     FrameHandler onFrame_;

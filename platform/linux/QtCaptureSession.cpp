@@ -25,8 +25,7 @@ QtCaptureSession::~QtCaptureSession() {
     onCameraThread(
         [this] {
             pipeline_.reset();
-            delete camera_;
-            camera_ = nullptr;
+            spare_.reset();
         },
         Qt::BlockingQueuedConnection);
     thread_.quit();
@@ -77,24 +76,37 @@ void QtCaptureSession::commitConfiguration() {
         return;
     }
     chosenID_ = std::move(chosen);
-    makeCamera();
+    chooseCamera();
 }
 
-void QtCaptureSession::makeCamera() {
+void QtCaptureSession::chooseCamera() {
     const std::optional<CaptureDevice> chosen =
         chosenID_ ? monitor_->camera(*chosenID_) : std::nullopt;
     chosenDevice_ =
         chosen ? QtCameraLookup::newest(chosen->localizedName, staleEntries_) : std::nullopt;
+    const std::uint64_t generation = ++generation_;
     QCamera* camera = nullptr;
     if (chosenDevice_) {
         camera = new QCamera(*chosenDevice_);
         camera->moveToThread(&thread_);
     }
-    onCameraThread([this, camera] { useCamera(camera); }, Qt::QueuedConnection);
+    onCameraThread([this, camera, generation] { useCamera(camera, generation); },
+                   Qt::QueuedConnection);
+}
+
+void QtCaptureSession::makeSpareCamera() {
+    if (!chosenDevice_) {
+        return;
+    }
+    auto* camera = new QCamera(*chosenDevice_);
+    camera->moveToThread(&thread_);
+    const std::uint64_t generation = generation_;
+    onCameraThread([this, camera, generation] { takeSpareCamera(camera, generation); },
+                   Qt::QueuedConnection);
 }
 
 // The monitor tells when the chosen camera goes or comes; Qt's list, which may catch up a
-// moment later, when it can be made. A camera that runs is never made again while it is there.
+// moment later, when it can be made. A camera that is there is not chosen again.
 void QtCaptureSession::followCameraChanges() {
     markEntriesOfGoneCameras();
     if (!chosenID_) {
@@ -103,12 +115,13 @@ void QtCaptureSession::followCameraChanges() {
     if (!monitor_->camera(*chosenID_)) {
         if (chosenDevice_) {
             chosenDevice_.reset();
+            ++generation_;
             onCameraThread([this] { loseCamera(); }, Qt::QueuedConnection);
         }
         return;
     }
     if (!chosenDevice_ || !QtCameraLookup::usable(*chosenDevice_, staleEntries_)) {
-        makeCamera();
+        chooseCamera();
     }
 }
 
@@ -132,19 +145,33 @@ void QtCaptureSession::markEntriesOfGoneCameras() {
 }
 
 // A running session goes on with the new camera, or without one.
-void QtCaptureSession::useCamera(QCamera* camera) {
+void QtCaptureSession::useCamera(QCamera* camera, std::uint64_t generation) {
+    cameraGeneration_ = generation;
+    cameraChosen_ = camera != nullptr;
     closePipeline();
-    delete camera_;
-    camera_ = camera;
+    spare_.reset(camera);
     if (running_) {
+        openPipeline();
+    }
+}
+
+// A run that waits for its camera begins when it comes.
+void QtCaptureSession::takeSpareCamera(QCamera* camera, std::uint64_t generation) {
+    if (generation != cameraGeneration_) {
+        delete camera;
+        return;
+    }
+    spare_.reset(camera);
+    if (running_ && pipeline_ == nullptr) {
         openPipeline();
     }
 }
 
 void QtCaptureSession::loseCamera() {
     closePipeline();
-    delete camera_;
-    camera_ = nullptr;
+    spare_.reset();
+    cameraChosen_ = false;
+    ++cameraGeneration_;
     running_ = false;
 }
 
@@ -173,16 +200,17 @@ void QtCaptureSession::openPipeline() {
     {
         const std::lock_guard lock(frameMutex_);
         runHasFrames_ = false;
-        runEnded_ = camera_ == nullptr;
+        runEnded_ = !cameraChosen_;
     }
-    if (camera_ == nullptr) {
+    if (spare_ == nullptr) {
         return;
     }
     pipeline_ = std::make_unique<QtCameraPipeline>(
-        *camera_, [this](const QImage& frame) { publishFrame(frame); },
+        std::move(spare_), [this](const QImage& frame) { publishFrame(frame); },
         [this](const QtCameraPipeline* failed) { endFailedRun(failed); });
 }
 
+// The camera of the run goes with it; the GUI thread makes the next one.
 void QtCaptureSession::closePipeline() {
     if (pipeline_ == nullptr) {
         return;
@@ -194,6 +222,8 @@ void QtCaptureSession::closePipeline() {
     }
     frameArrived_.notify_all();
     publishFrame(QImage());
+    QMetaObject::invokeMethod(
+        &guiContext_, [this] { makeSpareCamera(); }, Qt::QueuedConnection);
 }
 
 // Told by the failed pipeline itself, so it is ended once the call has returned, unless

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,11 +29,11 @@ namespace velvane {
 // runs on a thread of its own, as a QtCameraPipeline from startRunning to stopRunning, so that
 // opening and closing the camera never holds up the GUI thread.
 //
-// Qt Multimedia keeps its list of cameras on the GUI thread without a lock, and a QCamera
-// looks its camera up in that list when it is made; so cameras are made here on the GUI
-// thread, from the committed input, and handed to the camera thread. A camera that the
-// monitor sees go away ends the run; when it comes back it is made anew and runs at the next
-// start.
+// Every run needs a new QCamera, and a QCamera looks its camera up, when it is made, in the
+// list Qt Multimedia keeps on the GUI thread without a lock; so cameras are made here on the
+// GUI thread, one ahead, and handed to the camera thread: one when an input is committed and
+// a new one whenever a run has used its own. A camera that the monitor sees go away ends the
+// run; when it comes back it is made anew and runs at the next start.
 class QtCaptureSession : public CaptureSession,
                          public std::enable_shared_from_this<QtCaptureSession> {
   public:
@@ -67,15 +68,20 @@ class QtCaptureSession : public CaptureSession,
 
   private:
     void onCameraThread(std::function<void()> task, Qt::ConnectionType connection);
-    void makeCamera();
+    // The GUI thread's.
+    void chooseCamera();
+    void makeSpareCamera();
     void followCameraChanges();
     std::set<std::string> namesOfPresentCameras() const;
     void markEntriesOfGoneCameras();
-    void useCamera(QCamera* camera);
+    // The camera thread's.
+    void useCamera(QCamera* camera, std::uint64_t generation);
+    void takeSpareCamera(QCamera* camera, std::uint64_t generation);
     void loseCamera();
     void openPipeline();
     void closePipeline();
     void endFailedRun(const QtCameraPipeline* failed);
+    // Any thread.
     void publishFrame(const QImage& frame);
     void deliverFrame();
     void waitForFirstFrame();
@@ -93,8 +99,10 @@ class QtCaptureSession : public CaptureSession,
     std::vector<std::shared_ptr<CaptureDeviceInput>> inputs_;
     std::vector<std::shared_ptr<PhotoOutput>> outputs_;
     std::optional<std::string> chosenID_;
-    // The entry of Qt's list that the chosen camera was made from.
+    // The entry of Qt's list that the chosen camera is made from.
     std::optional<QCameraDevice> chosenDevice_;
+    // Counts the choices of a camera, so that a spare made for an earlier one is dropped.
+    std::uint64_t generation_ = 0;
     // The names of the cameras the monitor listed at the last change.
     std::set<std::string> presentNames_;
     // Entries of Qt's list that belong to cameras that went away.
@@ -102,7 +110,9 @@ class QtCaptureSession : public CaptureSession,
 
     std::atomic<bool> running_ = false;
     // The camera thread's.
-    QCamera* camera_ = nullptr;
+    std::uint64_t cameraGeneration_ = 0;
+    bool cameraChosen_ = false;
+    std::unique_ptr<QCamera> spare_;
     std::unique_ptr<QtCameraPipeline> pipeline_;
 
     std::mutex frameMutex_;
