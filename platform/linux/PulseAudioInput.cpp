@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "platform/linux/CaptureDeviceAccess.h"
+#include "platform/linux/DeviceNodeAccess.h"
 #include "platform/linux/PulseAudioEngine.h"
 #include "platform/linux/PulsePlayer.h"
 #include "platform/linux/PulseSources.h"
@@ -33,7 +33,8 @@ AudioAuthorizationStatus PulseAudioInput::authorizationStatus() {
     if (serverOffersAMicrophone()) {
         return AudioAuthorizationStatus::authorized;
     }
-    return CaptureDeviceAccess::deniedForEveryDevice(deviceFolder_)
+    return DeviceNodeAccess::deniedForEveryDevice(deviceFolder_,
+                                                  DeviceNodeAccess::soundCaptureNodes)
                ? AudioAuthorizationStatus::denied
                : AudioAuthorizationStatus::authorized;
 }

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 
+#include "platform/linux/DeviceNodeAccess.h"
 #include "platform/linux/PipeWireFrameCopies.h"
 #include "platform/linux/QtCaptureSession.h"
 #include "platform/linux/QtPhotoOutput.h"
-#include "platform/linux/VideoDeviceAccess.h"
 
 namespace velvane {
 
@@ -18,7 +18,7 @@ QtCaptureDevices::QtCaptureDevices(std::filesystem::path deviceFolder)
 }
 
 CameraAuthorizationStatus QtCaptureDevices::authorizationStatus() {
-    return VideoDeviceAccess::deniedForEveryDevice(deviceFolder_)
+    return DeviceNodeAccess::deniedForEveryDevice(deviceFolder_, DeviceNodeAccess::videoNodes)
                ? CameraAuthorizationStatus::denied
                : CameraAuthorizationStatus::authorized;
 }

@@ -1,4 +1,4 @@
-#include "platform/linux/CaptureDeviceAccess.h"
+#include "platform/linux/DeviceNodeAccess.h"
 
 #include <cerrno>
 #include <regex>
@@ -7,14 +7,9 @@
 
 #include <unistd.h>
 
-namespace velvane::CaptureDeviceAccess {
+namespace velvane::DeviceNodeAccess {
 
 namespace {
-
-bool isCaptureDevice(const std::string& name) {
-    static const std::regex capture("pcmC[0-9]+D[0-9]+c");
-    return std::regex_match(name, capture);
-}
 
 bool deniedByPermission(const std::filesystem::path& device) {
     if (::access(device.c_str(), R_OK | W_OK) == 0) {
@@ -25,7 +20,8 @@ bool deniedByPermission(const std::filesystem::path& device) {
 
 }  // namespace
 
-bool deniedForEveryDevice(const std::filesystem::path& deviceFolder) {
+bool deniedForEveryDevice(const std::filesystem::path& deviceFolder, std::string_view namePattern) {
+    const std::regex deviceName{std::string(namePattern)};
     std::error_code error;
     std::filesystem::directory_iterator entries(deviceFolder, error);
     if (error) {
@@ -33,7 +29,7 @@ bool deniedForEveryDevice(const std::filesystem::path& deviceFolder) {
     }
     bool anyDevice = false;
     for (const auto& entry : entries) {
-        if (!isCaptureDevice(entry.path().filename().string())) {
+        if (!std::regex_match(entry.path().filename().string(), deviceName)) {
             continue;
         }
         anyDevice = true;
@@ -44,4 +40,4 @@ bool deniedForEveryDevice(const std::filesystem::path& deviceFolder) {
     return anyDevice;
 }
 
-}  // namespace velvane::CaptureDeviceAccess
+}  // namespace velvane::DeviceNodeAccess
