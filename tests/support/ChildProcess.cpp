@@ -78,6 +78,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Opti
         if (::getppid() != parent) {
             ::_exit(127);
         }
+        if (options.ownProcessGroup) {
+            ::setpgid(0, 0);
+        }
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);

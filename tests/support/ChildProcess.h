@@ -24,6 +24,9 @@ class ChildProcess {
         // A descriptor of the test passed on to the program under the number `inheritedAs`.
         int inheritedDescriptor = -1;
         int inheritedAs = 3;
+        // Whether the program leads a process group of its own (whose ID is its process ID),
+        // so that it and whatever it starts can be ended together.
+        bool ownProcessGroup = false;
     };
 
     // Throws std::runtime_error when the program cannot be started.

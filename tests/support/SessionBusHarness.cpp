@@ -1,7 +1,5 @@
 #include "tests/support/SessionBusHarness.h"
 
-#include <array>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -11,13 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace velvane::testing {
 
@@ -32,28 +24,6 @@ constexpr std::chrono::milliseconds stopCheckInterval{10};
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Reads the first line the daemon prints, its address, within the time limit.
-std::string readAddress(int fd) {
-    std::string printed;
-    const auto deadline = SteadyClock::now() + startTimeLimit;
-    while (printed.find('\n') == std::string::npos) {
-        const auto remaining =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
-        pollfd watched{.fd = fd, .events = POLLIN, .revents = 0};
-        if (remaining.count() <= 0 ||
-            ::poll(&watched, 1, static_cast<int>(remaining.count())) <= 0) {
-            return {};
-        }
-        std::array<char, 512> buffer;
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count <= 0) {
-            return {};
-        }
-        printed.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    return printed.substr(0, printed.find('\n'));
 }
 
 // Whether a process of the group is still running. Members that have exited wait as zombies
@@ -132,41 +102,20 @@ std::filesystem::path SessionBusHarness::writeConfiguration() const {
 }
 
 void SessionBusHarness::start(const std::filesystem::path& configuration) {
-    std::array<int, 2> ends{};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot make a pipe for the session bus address");
-    }
-    const std::string log = (folder() / "dbus-daemon.log").string();
-    std::vector<std::string> arguments{daemonPath, "--config-file=" + configuration.string(),
-                                       "--nofork", "--nopidfile", "--print-address=1"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    const int error =
-        posix_spawn(&daemon_, daemonPath, &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    if (error != 0) {
-        ::close(ends[0]);
-        daemon_ = -1;
+    const std::filesystem::path log = folder() / "dbus-daemon.log";
+    ChildProcess::Options options;
+    options.pipeStandardOutput = true;
+    options.log = log;
+    options.ownProcessGroup = true;
+    try {
+        daemon_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{daemonPath, "--config-file=" + configuration.string(),
+                                     "--nofork", "--nopidfile", "--print-address=1"},
+            options);
+    } catch (const std::runtime_error&) {
         throw std::runtime_error("cannot start dbus-daemon");
     }
-    address_ = readAddress(ends[0]);
-    ::close(ends[0]);
+    address_ = daemon_->readLine(startTimeLimit).value_or("");
     if (address_.empty()) {
         stop();
         throw std::runtime_error("dbus-daemon printed no address: " + readFile(log));
@@ -176,30 +125,19 @@ void SessionBusHarness::start(const std::filesystem::path& configuration) {
 // Ends the daemon and everything it activated, then reaps the daemon. Activated services are
 // given the chance to save their state on SIGTERM before anything left gets SIGKILL.
 void SessionBusHarness::stop() {
-    if (daemon_ <= 0) {
+    if (daemon_ == nullptr) {
         return;
     }
-    ::kill(-daemon_, SIGTERM);
+    const pid_t group = daemon_->pid();
+    ::kill(-group, SIGTERM);
     const auto deadline = SteadyClock::now() + stopTimeLimit;
-    bool daemonReaped = false;
-    while (SteadyClock::now() < deadline) {
-        if (!daemonReaped) {
-            int status = 0;
-            daemonReaped = ::waitpid(daemon_, &status, WNOHANG) != 0;
-        }
-        if (daemonReaped && groupIsGone(daemon_)) {
-            break;
-        }
+    while (SteadyClock::now() < deadline && !(daemon_->hasExited() && groupIsGone(group))) {
         ::poll(nullptr, 0, static_cast<int>(stopCheckInterval.count()));
     }
-    if (!groupIsGone(daemon_)) {
-        ::kill(-daemon_, SIGKILL);
+    if (!groupIsGone(group)) {
+        ::kill(-group, SIGKILL);
     }
-    if (!daemonReaped) {
-        int status = 0;
-        ::waitpid(daemon_, &status, 0);
-    }
-    daemon_ = -1;
+    daemon_.reset();
 }
 
 }  // namespace velvane::testing

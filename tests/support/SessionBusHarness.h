@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <list>
+#include <memory>
 #include <string>
 
-#include <sys/types.h>
-
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -15,7 +15,8 @@ namespace velvane::testing {
 // folder, and DBUS_SESSION_BUS_ADDRESS, HOME and the XDG_* base folders pointed at it and at
 // fresh folders inside, so that services it activates (xfconfd, for one) keep their state
 // there. The daemon runs in a process group of its own; on destruction that group, which holds
-// every service the bus activated, is ended and the environment put back.
+// every service the bus activated, is ended and the environment put back. The daemon ends with
+// the test process even when the test crashes.
 class SessionBusHarness {
   public:
     static constexpr const char* daemonPath = "/usr/bin/dbus-daemon";
@@ -44,7 +45,7 @@ class SessionBusHarness {
 
     TemporaryDirectory folder_;
     std::list<ScopedEnvironment> environment_;
-    pid_t daemon_ = -1;
+    std::unique_ptr<ChildProcess> daemon_;
     std::string address_;
 };
 
