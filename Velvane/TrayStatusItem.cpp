@@ -45,14 +45,17 @@ void TrayStatusItem::setImage(const StatusImage& image) {
 }
 
 void TrayStatusItem::activated(QSystemTrayIcon::ActivationReason reason) {
-    const std::optional<StatusItemEvent::Kind> kind = kindOf(reason);
-    if (!kind) {
-        onClick_(std::nullopt);
-        return;
+    std::optional<StatusItemEvent> event;
+    if (const std::optional<StatusItemEvent::Kind> kind = kindOf(reason)) {
+        // The tray protocol carries no modifiers; on X11 the keyboard's own state tells.
+        const bool control =
+            QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+        event = StatusItemEvent{*kind, control};
     }
-    // The tray protocol carries no modifiers; on X11 the keyboard's own state tells.
-    const bool control = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-    onClick_(StatusItemEvent{*kind, control});
+    // Handled once the tray's call has returned: the menu runs an event loop of its own until
+    // it closes, and a tray host that asked over D-Bus waits for the answer meanwhile.
+    QMetaObject::invokeMethod(
+        this, [this, event] { onClick_(event); }, Qt::QueuedConnection);
 }
 
 void TrayStatusItem::popUpMenu(const std::vector<StatusMenuEntry>& entries) {

@@ -27,6 +27,11 @@ VELVANE_SHELL_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-svg-dev libxcb-xinp
 VELVANE_SHELL_TEST_PACKAGES=(xvfb xauth openbox trayer dbus-daemon xdotool x11-utils x11-apps
   xterm imagemagick desktop-file-utils)
 
+# The tray icon over the StatusNotifierItem protocol: a real StatusNotifierWatcher on a private
+# session bus, with a virtual display, a window manager, a private application and xdotool.
+VELVANE_SNI_TEST_PACKAGES=(haskell-status-notifier-item-utils xvfb xauth openbox dbus-daemon
+  xdotool xterm)
+
 # Camera and microphone: Qt Multimedia over GStreamer and PulseAudio, PipeWire cameras, the
 # echo recording's file format. (The device developers may refine these lists.)
 VELVANE_DEVICE_PACKAGES=(qt6-multimedia-dev libsndfile1-dev libpipewire-0.3-dev

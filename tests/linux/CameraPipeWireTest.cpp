@@ -313,8 +313,9 @@ TEST_F(CameraPipeWireTest, SurvivesStartingAndStoppingTheCameraManyTimes) {
 // once: the stopped camera's frames were still converted and encoded after PipeWire had taken
 // their memory back, which crashed the process inside GStreamer's jpegenc or videoconvert.
 TEST_F(CameraPipeWireTest, SurvivesClosingCamerasWhilePhotosAreTaken) {
-    const auto camera = testPatternCamera("velvane-test-camera", "Velvane Test Camera");
-    ASSERT_TRUE(listed("Velvane Test Camera"));
+    // PipeWire's own test-pattern node stops sending frames after a hundred or so runs.
+    const auto camera = programCamera("velvane-program-camera", "Velvane Program Camera");
+    ASSERT_TRUE(listed("Velvane Program Camera"));
     std::vector<std::unique_ptr<CameraPreviewManager>> managers;
     std::vector<int> frameCounts(kParallelSessions, 0);
     for (int index = 0; index < kParallelSessions; ++index) {
@@ -338,7 +339,7 @@ TEST_F(CameraPipeWireTest, SurvivesClosingCamerasWhilePhotosAreTaken) {
     for (int run = 0; run < kParallelRuns; ++run) {
         const std::vector<int> before = frameCounts;
         for (auto& each : managers) {
-            each->start("velvane-test-camera");
+            each->start("velvane-program-camera");
         }
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -363,7 +364,7 @@ TEST_F(CameraPipeWireTest, SurvivesClosingCamerasWhilePhotosAreTaken) {
             << "run " << run;
     }
     managers.clear();
-    ASSERT_TRUE(startAndPreview("velvane-test-camera"));
+    ASSERT_TRUE(startAndPreview("velvane-program-camera"));
     EXPECT_TRUE(takePhoto());
 }
 

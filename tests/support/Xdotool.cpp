@@ -1,0 +1,77 @@
+#include "tests/support/Xdotool.h"
+
+#include <chrono>
+#include <sstream>
+
+#include "tests/support/ChildProcess.h"
+
+namespace velvane::testing::xdotool {
+
+namespace {
+
+constexpr std::chrono::seconds kTimeLimit{10};
+
+// Runs xdotool with the arguments and returns what it printed.
+std::string run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    ChildProcess process(arguments, ChildProcess::Options{.pipeStandardOutput = true, .log = {}});
+    std::string printed;
+    while (const auto line = process.readLine(kTimeLimit)) {
+        printed += *line + '\n';
+    }
+    return printed;
+}
+
+// The NAME=value lines of a `--shell` answer, as numbers.
+std::optional<int> shellValue(const std::string& printed, const std::string& name) {
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(name + "=", 0) == 0) {
+            return std::stoi(line.substr(name.size() + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool installed() {
+    return programInstalled("xdotool");
+}
+
+std::vector<Window> visibleWindowsOfClass(const std::string& pattern) {
+    std::istringstream lines(run({"search", "--onlyvisible", "--classname", pattern}));
+    std::vector<Window> windows;
+    for (std::string line; std::getline(lines, line);) {
+        windows.push_back(static_cast<Window>(std::stoul(line)));
+    }
+    return windows;
+}
+
+std::optional<QRect> geometry(Window window) {
+    const std::string printed = run({"getwindowgeometry", "--shell", std::to_string(window)});
+    const auto x = shellValue(printed, "X");
+    const auto y = shellValue(printed, "Y");
+    const auto width = shellValue(printed, "WIDTH");
+    const auto height = shellValue(printed, "HEIGHT");
+    if (!x || !y || !width || !height) {
+        return std::nullopt;
+    }
+    return QRect(*x, *y, *width, *height);
+}
+
+QSize displaySize() {
+    const std::string printed = run({"getdisplaygeometry", "--shell"});
+    return QSize(shellValue(printed, "WIDTH").value_or(0),
+                 shellValue(printed, "HEIGHT").value_or(0));
+}
+
+void movePointer(QPoint point) {
+    run({"mousemove", "--sync", std::to_string(point.x()), std::to_string(point.y())});
+}
+
+void pressKey(const std::string& key) {
+    run({"key", key});
+}
+
+}  // namespace velvane::testing::xdotool

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velvane::testing::xdotool {
+
+using Window = std::uint32_t;
+
+// Whether xdotool is installed.
+bool installed();
+
+// The mapped windows whose WM_CLASS instance matches the regular expression.
+std::vector<Window> visibleWindowsOfClass(const std::string& pattern);
+// The window's place on the screen; none when it is gone.
+std::optional<QRect> geometry(Window window);
+QSize displaySize();
+
+void movePointer(QPoint point);
+// Presses and releases a key by its keysym name ("Escape", "shift+Tab"), sent to whichever
+// window has the keyboard.
+void pressKey(const std::string& key);
+
+}  // namespace velvane::testing::xdotool
