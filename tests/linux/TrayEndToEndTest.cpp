@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplayProbe.h"
 #include "tests/support/XServerHarness.h"
+#include "tests/support/Xdotool.h"
 
 namespace velvane {
 namespace {
@@ -53,52 +53,6 @@ std::string path(const char* program) {
         }
     }
     return program;
-}
-
-std::vector<Window> windowsOfClass(const std::string& pattern, bool visibleOnly) {
-    std::vector<std::string> command = {path("xdotool"), "search"};
-    if (visibleOnly) {
-        command.push_back("--onlyvisible");
-    }
-    command.insert(command.end(), {"--classname", pattern});
-    std::istringstream lines(output(command));
-    std::vector<Window> windows;
-    for (std::string line; std::getline(lines, line);) {
-        windows.push_back(static_cast<Window>(std::stoul(line)));
-    }
-    return windows;
-}
-
-// The window's place on the screen; none when it is gone.
-std::optional<QRect> geometryOf(Window window) {
-    std::istringstream lines(
-        output({path("xdotool"), "getwindowgeometry", "--shell", std::to_string(window)}));
-    int x = 0, y = 0, width = 0, height = 0;
-    bool any = false;
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) {
-            continue;
-        }
-        const std::string key = line.substr(0, equals);
-        const int value = std::stoi(line.substr(equals + 1));
-        any = true;
-        if (key == "X") {
-            x = value;
-        } else if (key == "Y") {
-            y = value;
-        } else if (key == "WIDTH") {
-            width = value;
-        } else if (key == "HEIGHT") {
-            height = value;
-        }
-    }
-    return any ? std::optional(QRect(x, y, width, height)) : std::nullopt;
-}
-
-void clickAt(QPoint point) {
-    output({path("xdotool"), "mousemove", std::to_string(point.x()), std::to_string(point.y()),
-            "click", "1"});
 }
 
 class TrayEndToEndTest : public ::testing::Test {
@@ -149,7 +103,8 @@ class TrayEndToEndTest : public ::testing::Test {
                                      "--widthtype", "request", "--height", "24", "--SetDockType",
                                      "true", "--SetPartialStrut", "true"},
             ChildProcess::Options{.log = display->folder() / "trayer.log"});
-        ASSERT_TRUE(waitUntil([] { return !windowsOfClass("^panel$", false).empty(); }, kPatience))
+        ASSERT_TRUE(waitUntil([] { return !testing::xdotool::windowsOfClass("^panel$").empty(); },
+                              kPatience))
             << "the tray did not come up";
     }
 
@@ -166,7 +121,8 @@ class TrayEndToEndTest : public ::testing::Test {
         std::optional<Window> window;
         EXPECT_TRUE(waitUntil(
             [&] {
-                for (Window candidate : windowsOfClass("^" + instance + "$", true)) {
+                for (Window candidate :
+                     testing::xdotool::visibleWindowsOfClass("^" + instance + "$")) {
                     if (probe->isListed(candidate)) {
                         window = candidate;
                     }
@@ -180,8 +136,8 @@ class TrayEndToEndTest : public ::testing::Test {
 
     // Velvane's icon: its small window that the tray took in.
     std::optional<QRect> trayIcon() {
-        for (Window window : windowsOfClass("^velvane$", true)) {
-            const auto geometry = geometryOf(window);
+        for (Window window : testing::xdotool::visibleWindowsOfClass("^velvane$")) {
+            const auto geometry = testing::xdotool::geometry(window);
             if (geometry && geometry->width() <= 64) {
                 iconWindow = window;
                 return geometry;
@@ -191,8 +147,8 @@ class TrayEndToEndTest : public ::testing::Test {
     }
 
     std::optional<QRect> popover() {
-        for (Window window : windowsOfClass("^velvane$", true)) {
-            const auto geometry = geometryOf(window);
+        for (Window window : testing::xdotool::visibleWindowsOfClass("^velvane$")) {
+            const auto geometry = testing::xdotool::geometry(window);
             if (geometry && geometry->width() == kPopoverWidth) {
                 return geometry;
             }
@@ -235,13 +191,14 @@ TEST_F(TrayEndToEndTest, TheTrayIconOpensThePanelWhoseButtonsHideAndRestoreTheAp
         << "the icon did not reach the tray";
     const std::string openIcon = iconPixels();
 
-    clickAt(icon->center());
+    testing::xdotool::clickAt(icon->center());
     const QRect panel = waitForPopover();
     EXPECT_GE(panel.top(), 24) << "the popover opens below the tray's panel";
 
     // A click inside the panel is not an outside click; Fix Everything is then still there.
-    clickAt(QPoint(panel.center().x(), panel.top() + 20));
-    clickAt(QPoint(panel.left() + kFixEverythingFromLeft, panel.bottom() - kButtonRowFromBottom));
+    testing::xdotool::clickAt(QPoint(panel.center().x(), panel.top() + 20));
+    testing::xdotool::clickAt(
+        QPoint(panel.left() + kFixEverythingFromLeft, panel.bottom() - kButtonRowFromBottom));
     EXPECT_TRUE(
         waitUntil([&] { return probe->isIconic(term) && probe->isIconic(logo); }, kPatience))
         << "Fix Everything hid the private applications";
@@ -249,7 +206,8 @@ TEST_F(TrayEndToEndTest, TheTrayIconOpensThePanelWhoseButtonsHideAndRestoreTheAp
         << "the icon shows privacy mode";
     ASSERT_TRUE(popover().has_value());
 
-    clickAt(QPoint(panel.left() + kRestoreFromLeft, panel.bottom() - kButtonRowFromBottom));
+    testing::xdotool::clickAt(
+        QPoint(panel.left() + kRestoreFromLeft, panel.bottom() - kButtonRowFromBottom));
     EXPECT_TRUE(
         waitUntil([&] { return !probe->isIconic(term) && !probe->isIconic(logo); }, kPatience))
         << "Restore showed what privacy mode hid";
@@ -257,8 +215,8 @@ TEST_F(TrayEndToEndTest, TheTrayIconOpensThePanelWhoseButtonsHideAndRestoreTheAp
     EXPECT_TRUE(waitUntil([&] { return iconPixels() == openIcon; }, kPatience));
 
     // Restore brought the applications to the front; a click gives the panel the keyboard.
-    clickAt(QPoint(panel.center().x(), panel.top() + 20));
-    output({path("xdotool"), "key", "Escape"});
+    testing::xdotool::clickAt(QPoint(panel.center().x(), panel.top() + 20));
+    testing::xdotool::pressKey("Escape");
     EXPECT_TRUE(waitUntil([&] { return !popover().has_value(); }, kPatience))
         << "Escape closed the popover";
 }
@@ -268,12 +226,12 @@ TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt)
     startVelvane();
     std::optional<QRect> icon;
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
-    clickAt(icon->center());
+    testing::xdotool::clickAt(icon->center());
     waitForPopover();
 
-    const auto termGeometry = geometryOf(term);
+    const auto termGeometry = testing::xdotool::geometry(term);
     ASSERT_TRUE(termGeometry.has_value());
-    clickAt(QPoint(20, 780));
+    testing::xdotool::clickAt(QPoint(20, 780));
     EXPECT_TRUE(waitUntil([&] { return !popover().has_value(); }, kPatience))
         << "a click on the desktop closed the popover";
 

@@ -33,19 +33,27 @@ std::optional<int> shellValue(const std::string& printed, const std::string& nam
     return std::nullopt;
 }
 
+std::vector<Window> windowsFound(const std::vector<std::string>& search) {
+    std::istringstream lines(run(search));
+    std::vector<Window> windows;
+    for (std::string line; std::getline(lines, line);) {
+        windows.push_back(static_cast<Window>(std::stoul(line)));
+    }
+    return windows;
+}
+
 }  // namespace
 
 bool installed() {
     return programInstalled("xdotool");
 }
 
+std::vector<Window> windowsOfClass(const std::string& pattern) {
+    return windowsFound({"search", "--classname", pattern});
+}
+
 std::vector<Window> visibleWindowsOfClass(const std::string& pattern) {
-    std::istringstream lines(run({"search", "--onlyvisible", "--classname", pattern}));
-    std::vector<Window> windows;
-    for (std::string line; std::getline(lines, line);) {
-        windows.push_back(static_cast<Window>(std::stoul(line)));
-    }
-    return windows;
+    return windowsFound({"search", "--onlyvisible", "--classname", pattern});
 }
 
 std::optional<QRect> geometry(Window window) {
@@ -68,6 +76,11 @@ QSize displaySize() {
 
 void movePointer(QPoint point) {
     run({"mousemove", "--sync", std::to_string(point.x()), std::to_string(point.y())});
+}
+
+void clickAt(QPoint point) {
+    run({"mousemove", "--sync", std::to_string(point.x()), std::to_string(point.y()), "click",
+         "1"});
 }
 
 void pressKey(const std::string& key) {

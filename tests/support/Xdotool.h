@@ -15,13 +15,17 @@ using Window = std::uint32_t;
 // Whether xdotool is installed.
 bool installed();
 
-// The mapped windows whose WM_CLASS instance matches the regular expression.
+// The windows whose WM_CLASS instance matches the regular expression: all of them, or the mapped
+// ones only.
+std::vector<Window> windowsOfClass(const std::string& pattern);
 std::vector<Window> visibleWindowsOfClass(const std::string& pattern);
 // The window's place on the screen; none when it is gone.
 std::optional<QRect> geometry(Window window);
 QSize displaySize();
 
 void movePointer(QPoint point);
+// Moves the pointer there and clicks the left button.
+void clickAt(QPoint point);
 // Presses and releases a key by its keysym name ("Escape", "shift+Tab"), sent to whichever
 // window has the keyboard.
 void pressKey(const std::string& key);
