@@ -1,0 +1,331 @@
+// Velvane beside the least a Qt Quick tray program does (velvane-bench-minimal-tray), on one
+// private desktop session: Xvfb managed by openbox, a session bus and trayer as the tray, in
+// private HOME and XDG_* folders, with no camera and no sound server. For each program:
+//
+// - startUntilIconDocked: from starting the program (just before fork) until its icon window
+//   has been taken into trayer's window and is viewable, seen through the ReparentNotify on
+//   the root and the window's map state, polled at most 1 ms apart. Each iteration is a new
+//   process. "firstStart" is the very first start on the session, with empty caches; its
+//   counters give the first opening of the popover after it, which fills the shader caches.
+// - popoverFirstFrame: from the X server's report of the synthetic press (XInput raw event of
+//   xdotool's XTest click on the icon) until the popover window is viewable and less than half
+//   of its pixels are still the root's colour, in more than one colour (read back with
+//   GetImage, at most 1 ms apart). "firstOpen" is the first opening after a start (a new
+//   process each iteration); "reopen" opens the popover again in one process. Escape closes
+//   it between iterations, and the program is left to settle (at most one clock tick of
+//   processor time in half a second) before each timed click.
+// - idleWithPopoverClosed: one run; after the start settles the popover is opened and closed
+//   once, then the program is left alone for 60 seconds: processor time (utime + stime) as a
+//   share of one core, and resident memory (VmRSS) right after the start, at the end and at
+//   its peak. The processor time of the start and of the one opening are counted as well.
+//
+// Velvane runs with its camera preview and microphone check turned off in its preferences, so
+// that opening the popover starts neither, and with onboarding done and automatic detection
+// off. "velvaneDeviceChecks" is Velvane with both checks on, as they are by default: opening
+// the popover then looks for a camera and a microphone, and finds none.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/ProcessUsage.h"
+#include "bench/ResidentMapping.h"
+#include "bench/TrayBenchScene.h"
+#include "bench/TrayProgram.h"
+#include "bench/TrayProgramRun.h"
+#include "core/PreferencesStore.h"
+#include "platform/linux/XdgDefaultsDatabase.h"
+
+namespace {
+
+using namespace velvane;
+using namespace velvane::bench;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds kStartTimeLimit{30};
+constexpr std::chrono::seconds kSettleTimeLimit{15};
+constexpr std::chrono::seconds kOpenTimeLimit{30};
+constexpr std::chrono::seconds kCloseTimeLimit{5};
+constexpr std::chrono::seconds kIdleSpan{60};
+constexpr std::chrono::seconds kSampleInterval{1};
+constexpr int kStartIterations = 5;
+constexpr int kFirstOpenIterations = 3;
+constexpr int kReopenIterations = 10;
+constexpr std::size_t kLargestMappings = 12;
+constexpr double kKiBPerMiB = 1024;
+
+std::unique_ptr<TrayBenchScene>& scene() {
+    static std::unique_ptr<TrayBenchScene> current;
+    return current;
+}
+
+double milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+void fail(benchmark::State& state, const TrayProgram& program, const std::string& what) {
+    // The benchmark library may keep the pointer it is given.
+    static std::deque<std::string> messages;
+    state.SkipWithError(messages.emplace_back(program.name + ": " + what).c_str());
+}
+
+// A new run of the program; none, with the benchmark marked as failed, when it cannot start.
+std::unique_ptr<TrayProgramRun> startRun(benchmark::State& state, const TrayProgram& program) {
+    try {
+        return std::make_unique<TrayProgramRun>(*scene(), program);
+    } catch (const std::exception& error) {
+        fail(state, program, error.what());
+        return nullptr;
+    }
+}
+
+// A new run of the program with its icon in the tray and its start-up over; none, with the
+// benchmark marked as failed, when it does not get there.
+std::unique_ptr<TrayProgramRun> readyRun(benchmark::State& state, const TrayProgram& program) {
+    auto run = startRun(state, program);
+    if (!run) {
+        return nullptr;
+    }
+    if (!run->waitUntilDocked(kStartTimeLimit)) {
+        fail(state, program, "the icon did not reach the tray");
+        return nullptr;
+    }
+    if (!run->settle(kSettleTimeLimit)) {
+        fail(state, program, "still busy after its start");
+        return nullptr;
+    }
+    return run;
+}
+
+// Opens and closes the popover; the time until its first frame, none (with the benchmark
+// marked as failed) when it does not open or close.
+std::optional<TrayProgramRun::Opening> openAndClose(benchmark::State& state,
+                                                    const TrayProgram& program,
+                                                    TrayProgramRun& run) {
+    const auto opening = run.openPopover(kOpenTimeLimit);
+    if (!opening) {
+        fail(state, program, "the popover did not show a frame");
+        return std::nullopt;
+    }
+    if (!run.closePopover(kCloseTimeLimit)) {
+        fail(state, program, "Escape did not close the popover");
+        return std::nullopt;
+    }
+    return opening;
+}
+
+void startUntilIconDocked(benchmark::State& state, const TrayProgram& program) {
+    for (auto _ : state) {
+        const auto run = startRun(state, program);
+        if (!run) {
+            break;
+        }
+        const auto docked = run->waitUntilDocked(kStartTimeLimit);
+        if (!docked) {
+            fail(state, program, "the icon did not reach the tray");
+            break;
+        }
+        state.SetIterationTime(seconds(*docked));
+    }
+}
+
+// The very first start on the session, with empty caches (the GStreamer registry, the QML and
+// shader caches), and the first opening of the popover after it, which fills the shader
+// caches that every later run finds.
+void firstStart(benchmark::State& state, const TrayProgram& program) {
+    for (auto _ : state) {
+        const auto run = startRun(state, program);
+        if (!run) {
+            break;
+        }
+        const auto docked = run->waitUntilDocked(kStartTimeLimit);
+        if (!docked) {
+            fail(state, program, "the icon did not reach the tray");
+            break;
+        }
+        state.SetIterationTime(seconds(*docked));
+        if (!run->settle(kSettleTimeLimit)) {
+            fail(state, program, "still busy after its start");
+            break;
+        }
+        const auto opening = openAndClose(state, program, *run);
+        if (!opening) {
+            break;
+        }
+        state.counters["popover_mapped_ms"] = milliseconds(opening->untilMapped);
+        state.counters["popover_frame_ms"] = milliseconds(opening->untilDrawn);
+    }
+}
+
+void popoverFirstFrame(benchmark::State& state, const TrayProgram& program, bool newProcess) {
+    std::unique_ptr<TrayProgramRun> run;
+    if (!newProcess) {
+        run = readyRun(state, program);
+        if (!run || !openAndClose(state, program, *run)) {
+            return;
+        }
+    }
+    double untilMapped = 0;
+    for (auto _ : state) {
+        if (newProcess) {
+            run.reset();
+            run = readyRun(state, program);
+        } else if (!run->settle(kSettleTimeLimit)) {
+            fail(state, program, "still busy after closing the popover");
+            run.reset();
+        }
+        if (!run) {
+            break;
+        }
+        const auto opening = openAndClose(state, program, *run);
+        if (!opening) {
+            break;
+        }
+        untilMapped += milliseconds(opening->untilMapped);
+        state.SetIterationTime(seconds(opening->untilDrawn));
+    }
+    state.counters["mapped_ms"] =
+        benchmark::Counter(untilMapped, benchmark::Counter::kAvgIterations);
+}
+
+void printLargestMappings(const TrayProgram& program, pid_t pid) {
+    std::fprintf(stderr, "Largest resident mappings of %s after %lld s idle:\n",
+                 program.name.c_str(), static_cast<long long>(kIdleSpan.count()));
+    for (const ResidentMapping& mapping : ResidentMapping::largest(pid, kLargestMappings)) {
+        std::fprintf(stderr, "  %8.1f MiB  %s\n",
+                     static_cast<double>(mapping.residentKiB) / kKiBPerMiB, mapping.name.c_str());
+    }
+}
+
+void idleWithPopoverClosed(benchmark::State& state, const TrayProgram& program) {
+    for (auto _ : state) {
+        auto run = readyRun(state, program);
+        if (!run) {
+            break;
+        }
+        const auto started = ProcessUsage::of(run->pid());
+        if (!openAndClose(state, program, *run)) {
+            break;
+        }
+        if (!run->settle(kSettleTimeLimit)) {
+            fail(state, program, "still busy after closing the popover");
+            break;
+        }
+        const auto begin = ProcessUsage::of(run->pid());
+        const auto beganAt = Clock::now();
+        long peakKiB = begin ? begin->residentKiB : 0;
+        while (Clock::now() - beganAt < kIdleSpan) {
+            std::this_thread::sleep_for(kSampleInterval);
+            if (const auto sample = ProcessUsage::of(run->pid())) {
+                peakKiB = std::max(peakKiB, sample->residentKiB);
+            }
+        }
+        const auto end = ProcessUsage::of(run->pid());
+        const auto span = Clock::now() - beganAt;
+        if (!started || !begin || !end) {
+            fail(state, program, "ended while idle");
+            break;
+        }
+        state.SetIterationTime(seconds(span));
+        state.counters["cpu_percent"] =
+            100 * (end->processorSeconds - begin->processorSeconds) / seconds(span);
+        state.counters["cpu_start_s"] = started->processorSeconds;
+        state.counters["cpu_open_s"] = begin->processorSeconds - started->processorSeconds;
+        state.counters["rss_start_MiB"] = static_cast<double>(started->residentKiB) / kKiBPerMiB;
+        state.counters["rss_idle_MiB"] = static_cast<double>(end->residentKiB) / kKiBPerMiB;
+        state.counters["rss_peak_MiB"] = static_cast<double>(peakKiB) / kKiBPerMiB;
+        state.counters["anon_MiB"] = static_cast<double>(end->anonymousKiB) / kKiBPerMiB;
+        state.counters["file_MiB"] = static_cast<double>(end->fileKiB) / kKiBPerMiB;
+        state.counters["threads"] = static_cast<double>(end->threads);
+        printLargestMappings(program, run->pid());
+    }
+}
+
+// The camera preview and the microphone check off, or as they are by default (on), so that
+// opening the popover starts them; onboarding done and automatic detection off either way.
+void storeVelvanePreferences(bool deviceChecks) {
+    XdgDefaultsDatabase defaults = XdgDefaultsDatabase::forCurrentUser();
+    PreferencesStore store(defaults);
+    Preferences preferences;
+    preferences.showCameraPreview = deviceChecks;
+    preferences.showMicrophoneCheck = deviceChecks;
+    preferences.hasOnboarded = true;
+    preferences.autoDetectEnabled = false;
+    store.save(preferences);
+}
+
+const TrayProgram kMinimal{"minimal", VELVANE_BENCH_MINIMAL_TRAY, std::nullopt, {}};
+const TrayProgram kVelvane{"velvane", VELVANE_EXECUTABLE, "app.velvane.Velvane",
+                           [] { storeVelvanePreferences(false); }};
+const TrayProgram kVelvaneDeviceChecks{"velvaneDeviceChecks", VELVANE_EXECUTABLE,
+                                       "app.velvane.Velvane",
+                                       [] { storeVelvanePreferences(true); }};
+
+template <typename Function, typename... Arguments>
+void registerFor(std::initializer_list<const TrayProgram*> programs, const std::string& measure,
+                 const std::string& variant, int iterations, benchmark::TimeUnit unit,
+                 Function function, Arguments... arguments) {
+    for (const TrayProgram* program : programs) {
+        const std::string name =
+            measure + "/" + program->name + (variant.empty() ? "" : "/" + variant);
+        benchmark::RegisterBenchmark(name.c_str(), function, *program, arguments...)
+            ->Iterations(iterations)
+            ->UseManualTime()
+            ->Unit(unit);
+    }
+}
+
+// Each measure runs for the minimal program first. Velvane's first start therefore finds the
+// shaders that both draw with already cached; its own are compiled then.
+void registerBenchmarks() {
+    using benchmark::kMillisecond;
+    registerFor({&kMinimal, &kVelvane}, "startUntilIconDocked", "firstStart", 1, kMillisecond,
+                firstStart);
+    registerFor({&kMinimal, &kVelvane}, "startUntilIconDocked", "", kStartIterations, kMillisecond,
+                startUntilIconDocked);
+    registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks}, "popoverFirstFrame", "firstOpen",
+                kFirstOpenIterations, kMillisecond, popoverFirstFrame, true);
+    registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks}, "popoverFirstFrame", "reopen",
+                kReopenIterations, kMillisecond, popoverFirstFrame, false);
+    registerFor({&kMinimal, &kVelvane}, "idleWithPopoverClosed", "", 1, benchmark::kSecond,
+                idleWithPopoverClosed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (const auto missing = TrayBenchScene::missingProgram()) {
+        std::fprintf(stderr,
+                     "%s is not installed; these benchmarks need Xvfb, xauth, openbox, "
+                     "dbus-daemon, trayer and xdotool\n",
+                     missing->c_str());
+        return 1;
+    }
+    try {
+        scene() = std::make_unique<TrayBenchScene>();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "the desktop session did not come up: %s\n", error.what());
+        return 1;
+    }
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    scene().reset();
+    benchmark::Shutdown();
+    return 0;
+}
