@@ -17,7 +17,9 @@ Item {
 
     readonly property real iconRoom: symbol !== "" ? icon.width + row.spacing : 0
 
-    implicitWidth: iconRoom + title.implicitWidth
+    // Whole pixels: layouts round a fractional width down, and a text given a hair less than its
+    // width is cut short.
+    implicitWidth: Math.ceil(iconRoom + title.implicitWidth)
     implicitHeight: row.implicitHeight
 
     Row {
