@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include "Velvane/CameraPreviewManager.h"
@@ -19,6 +18,7 @@
 #include "Velvane/ThreadSerialQueue.h"
 #include "platform/linux/QtCaptureDevices.h"
 #include "tests/support/PipeWireHarness.h"
+#include "tests/support/SuitePipeWire.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/VirtualCamera.h"
 #include "tests/support/WaitUntil.h"
@@ -53,57 +53,25 @@ bool redLeftBlueRight(const QImage& picture) {
            isBlue(picture.pixelColor(picture.width() * 7 / 8, middle));
 }
 
-// GStreamer's PipeWire plugin, through which Qt Multimedia reaches PipeWire's cameras.
-bool pipeWireCamerasSupported() {
-    gst_init(nullptr, nullptr);
-    GstElementFactory* source = gst_element_factory_find("pipewiresrc");
-    if (source == nullptr) {
-        return false;
-    }
-    gst_object_unref(source);
-    return true;
-}
-
 class CameraPipeWireTest : public ::testing::Test {
   protected:
     // Qt Multimedia keeps its connection to the first PipeWire it reaches, so one PipeWire
     // serves every test of the program.
     static void SetUpTestSuite() {
-        if (const auto missing = testing::PipeWireHarness::missingProgram()) {
-            skipReason() = *missing + " is not installed";
-            return;
-        }
-        if (!pipeWireCamerasSupported()) {
-            skipReason() = "gstreamer1.0-pipewire is not installed";
-            return;
-        }
-        try {
-            harness() = std::make_unique<testing::PipeWireHarness>();
-        } catch (const std::exception& error) {
-            startError() = error.what();
-        }
+        testing::SuitePipeWire::start(VirtualCamera::pipeWirePluginInstalled()
+                                          ? std::nullopt
+                                          : std::optional<std::string>("gstreamer1.0-pipewire"));
     }
 
-    static void TearDownTestSuite() { harness().reset(); }
+    static void TearDownTestSuite() { testing::SuitePipeWire::stop(); }
 
-    static std::unique_ptr<testing::PipeWireHarness>& harness() {
-        static std::unique_ptr<testing::PipeWireHarness> instance;
-        return instance;
-    }
-    static std::string& skipReason() {
-        static std::string reason;
-        return reason;
-    }
-    static std::string& startError() {
-        static std::string error;
-        return error;
-    }
+    static testing::PipeWireHarness* harness() { return testing::SuitePipeWire::harness(); }
 
     void SetUp() override {
-        if (!skipReason().empty()) {
-            GTEST_SKIP() << skipReason();
+        if (!testing::SuitePipeWire::skipReason().empty()) {
+            GTEST_SKIP() << testing::SuitePipeWire::skipReason();
         }
-        ASSERT_NE(harness(), nullptr) << startError();
+        ASSERT_NE(harness(), nullptr) << testing::SuitePipeWire::startError();
         ASSERT_TRUE(harness()->sessionManagerAlive()) << harness()->logs();
         manager = std::make_unique<CameraPreviewManager>(
             devices, mainQueue,

@@ -25,6 +25,7 @@
 #include "tests/support/PipeWireHarness.h"
 #include "tests/support/PulseModule.h"
 #include "tests/support/RecordingSystemLog.h"
+#include "tests/support/SuitePipeWire.h"
 #include "tests/support/VirtualMicrophone.h"
 #include "tests/support/WaitUntil.h"
 
@@ -84,38 +85,17 @@ class MicrophonePipeWireTest : public ::testing::Test {
   protected:
     // Qt keeps its connection to the first sound server it reaches, so one server serves
     // every test of the program.
-    static void SetUpTestSuite() {
-        if (const auto missing = testing::PipeWireHarness::missingProgram()) {
-            skipReason() = *missing + " is not installed";
-            return;
-        }
-        try {
-            harness() = std::make_unique<testing::PipeWireHarness>();
-        } catch (const std::exception& error) {
-            startError() = error.what();
-        }
-    }
+    static void SetUpTestSuite() { testing::SuitePipeWire::start(); }
 
-    static void TearDownTestSuite() { harness().reset(); }
+    static void TearDownTestSuite() { testing::SuitePipeWire::stop(); }
 
-    static std::unique_ptr<testing::PipeWireHarness>& harness() {
-        static std::unique_ptr<testing::PipeWireHarness> instance;
-        return instance;
-    }
-    static std::string& skipReason() {
-        static std::string reason;
-        return reason;
-    }
-    static std::string& startError() {
-        static std::string error;
-        return error;
-    }
+    static testing::PipeWireHarness* harness() { return testing::SuitePipeWire::harness(); }
 
     void SetUp() override {
-        if (!skipReason().empty()) {
-            GTEST_SKIP() << skipReason();
+        if (!testing::SuitePipeWire::skipReason().empty()) {
+            GTEST_SKIP() << testing::SuitePipeWire::skipReason();
         }
-        ASSERT_NE(harness(), nullptr) << startError();
+        ASSERT_NE(harness(), nullptr) << testing::SuitePipeWire::startError();
         ASSERT_TRUE(harness()->sessionManagerAlive()) << harness()->logs();
         audioInput = std::make_unique<PulseAudioInput>();
     }

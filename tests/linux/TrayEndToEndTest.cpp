@@ -1,7 +1,14 @@
 // Velvane itself on a private X display with openbox, a real tray (trayer), a private session
-// bus and real X clients, driven with xdotool as a user would.
+// bus and real X clients, driven with xdotool as a user would; with a real PipeWire, a camera
+// and a microphone for the camera card and the microphone check.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRect>
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +20,12 @@
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/XdgDefaultsDatabase.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PipeWireHarness.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/SessionBusHarness.h"
+#include "tests/support/VirtualCamera.h"
+#include "tests/support/VirtualMicrophone.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplayProbe.h"
 #include "tests/support/XServerHarness.h"
@@ -34,6 +45,15 @@ constexpr int kPopoverWidth = 700;
 constexpr int kButtonRowFromBottom = 36;
 constexpr int kFixEverythingFromLeft = 175;
 constexpr int kRestoreFromLeft = 525;
+// The camera card: the top of the panel's left column, 14 from the panel's left edge. The
+// mirror button's 28 × 28 label sits 8 in from the card's top trailing corner.
+constexpr int kCameraCardFromLeft = 14;
+constexpr int kCameraCardWidth = 332;
+constexpr int kCameraCardHeight = 187;
+constexpr int kMirrorButtonFromCorner = 8 + 14;
+
+constexpr const char* kCameraNode = "velvane-e2e-camera";
+constexpr const char* kMicrophone = "velvane_e2e_mic";
 
 const std::vector<const char*> kPrograms = {"trayer", "xdotool", "xterm", "xlogo", "xwd"};
 
@@ -43,6 +63,102 @@ std::string output(const std::vector<std::string>& commandLine) {
     const ProcessResult result = runner.run(
         commandLine.front(), std::vector<std::string>(commandLine.begin() + 1, commandLine.end()));
     return result.exitStatus == 0 ? result.standardOutput : std::string();
+}
+
+// The test camera's picture as the camera card shows it: where it lies on the screen, and
+// whether it is flipped, with the camera's blue half on the left.
+struct CameraPicture {
+    QRect area;
+    bool mirrored = false;
+};
+
+enum class Hue { other, red, blue };
+
+Hue hueOf(testing::ScreenPixels::Color color) {
+    if (color.red > 200 && color.green < 60 && color.blue < 60) {
+        return Hue::red;
+    }
+    if (color.blue > 200 && color.red < 60 && color.green < 60) {
+        return Hue::blue;
+    }
+    return Hue::other;
+}
+
+// The share of the area's pixels that have the hue.
+double share(const testing::ScreenPixels& pixels, const QRect& area, Hue hue) {
+    int matching = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            matching += hueOf(pixels.at(x, y)) == hue ? 1 : 0;
+        }
+    }
+    return area.isEmpty() ? 0 : matching / static_cast<double>(area.width() * area.height());
+}
+
+bool coloured(testing::ScreenPixels::Color color) {
+    return hueOf(color) != Hue::other;
+}
+
+// The first band of rows of the column that the camera's colours fill for the most part, as
+// the card's picture does; the overlays and the rounded corners leave the rest.
+std::optional<QRect> colouredBand(const testing::ScreenPixels& pixels) {
+    const QRect& column = pixels.area();
+    std::optional<QRect> band;
+    for (int y = column.top(); y <= column.bottom(); ++y) {
+        int left = column.right() + 1;
+        int right = column.left() - 1;
+        int count = 0;
+        for (int x = column.left(); x <= column.right(); ++x) {
+            if (coloured(pixels.at(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                ++count;
+            }
+        }
+        if (count < column.width() / 2) {
+            if (band) {
+                break;
+            }
+            continue;
+        }
+        const QRect row(left, y, right - left + 1, 1);
+        band = band ? band->united(row) : row;
+    }
+    return band;
+}
+
+// The picture in the panel's camera card: a band as high as most of the card whose left half
+// is mostly one of the camera's colours and whose right half mostly the other.
+std::optional<CameraPicture> cameraPicture(const QRect& panel) {
+    const testing::ScreenPixels pixels = testing::ScreenPixels::grab(
+        QRect(panel.left() + kCameraCardFromLeft, panel.top(), kCameraCardWidth, panel.height()));
+    const std::optional<QRect> band = colouredBand(pixels);
+    if (!band || band->height() < kCameraCardHeight / 2) {
+        return std::nullopt;
+    }
+    const int middle = band->left() + band->width() / 2;
+    const QRect left(band->left(), band->top(), middle - band->left(), band->height());
+    const QRect right(middle, band->top(), band->right() + 1 - middle, band->height());
+    constexpr double mostly = 0.7;
+    if (share(pixels, left, Hue::red) >= mostly && share(pixels, right, Hue::blue) >= mostly) {
+        return CameraPicture{*band, false};
+    }
+    if (share(pixels, left, Hue::blue) >= mostly && share(pixels, right, Hue::red) >= mostly) {
+        return CameraPicture{*band, true};
+    }
+    return std::nullopt;
+}
+
+// What a command of the harness lists as a JSON array; none when it fails.
+std::optional<QJsonArray> listed(const testing::PipeWireHarness& harness,
+                                 const std::vector<std::string>& command) {
+    const ProcessResult result = harness.run(command);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(result.standardOutput));
+    if (result.exitStatus != 0 || !document.isArray()) {
+        return std::nullopt;
+    }
+    return document.array();
 }
 
 std::string path(const char* program) {
@@ -70,20 +186,32 @@ class TrayEndToEndTest : public ::testing::Test {
             GTEST_SKIP() << "dbus-daemon is not installed (see VELVANE_SHELL_TEST_PACKAGES)";
         }
         display = std::make_unique<testing::XServerHarness>();
+        startDevices();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
         bus = std::make_unique<testing::SessionBusHarness>();
         probe = std::make_unique<testing::XDisplayProbe>();
         storePreferences();
         startTray();
     }
 
+    // Each harness puts back the environment it found, so they end in the reverse order of
+    // their start.
     void TearDown() override {
         velvane.reset();
         clients.clear();
         tray.reset();
+        microphone.reset();
+        camera.reset();
         probe.reset();
         bus.reset();
+        pipeWire.reset();
         display.reset();
     }
+
+    // Runs between the X display and the session bus.
+    virtual void startDevices() {}
 
     // Two private applications and one that the user keeps minimized.
     void storePreferences() {
@@ -169,6 +297,9 @@ class TrayEndToEndTest : public ::testing::Test {
 
     testing::ScopedEnvironment platform{"QT_QPA_PLATFORM", "xcb"};
     std::unique_ptr<testing::XServerHarness> display;
+    std::unique_ptr<testing::PipeWireHarness> pipeWire;
+    std::unique_ptr<testing::VirtualCamera> camera;
+    std::unique_ptr<testing::VirtualMicrophone> microphone;
     std::unique_ptr<testing::SessionBusHarness> bus;
     std::unique_ptr<testing::XDisplayProbe> probe;
     std::unique_ptr<ChildProcess> tray;
@@ -240,6 +371,152 @@ TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt)
     EXPECT_EQ(second.exitStatus, 0) << "the second start handed over and ended";
     waitForPopover();
     EXPECT_FALSE(velvane->hasExited());
+}
+
+// With PipeWire, the test camera (a red left half and a blue right half) and a microphone that
+// hears a sine. PipeWire starts before the fixture's session bus: its harness brings a bus and
+// private folders of its own, which the fixture's then cover, so that Velvane finds the stored
+// preferences and the fixture's bus and only XDG_RUNTIME_DIR and PULSE_SERVER lead to PipeWire.
+// The preferences keep the camera preview and the microphone check on.
+class TrayEndToEndDevicesTest : public TrayEndToEndTest {
+  protected:
+    void startDevices() override {
+        if (const auto missing = testing::PipeWireHarness::missingProgram()) {
+            GTEST_SKIP() << *missing << " is not installed (see VELVANE_CAMERA_TEST_PACKAGES)";
+        }
+        if (!testing::VirtualCamera::pipeWirePluginInstalled()) {
+            GTEST_SKIP() << "gstreamer1.0-pipewire is not installed (see VELVANE_CAMERA_PACKAGES)";
+        }
+        pipeWire = std::make_unique<testing::PipeWireHarness>();
+        camera = testing::VirtualCamera::program(*pipeWire, VELVANE_TEST_CAMERA_PATH, kCameraNode,
+                                                 "Velvane End To End Camera");
+        microphone = std::make_unique<testing::VirtualMicrophone>(*pipeWire, kMicrophone, 1, 48000);
+        microphone->speak(0.5f);
+        ASSERT_TRUE(microphone->makeDefault()) << pipeWire->logs();
+    }
+
+    // The camera node's state as PipeWire reports it: "running" while a stream takes its
+    // frames, "idle" and later "suspended" once none does; empty when the node is not there
+    // or PipeWire could not be asked.
+    std::string cameraNodeState() {
+        for (const QJsonValue object : listed(*pipeWire, {"pw-dump"}).value_or(QJsonArray())) {
+            const QJsonObject info = object[QStringLiteral("info")].toObject();
+            if (object[QStringLiteral("type")] == QStringLiteral("PipeWire:Interface:Node") &&
+                info[QStringLiteral("props")][QStringLiteral("node.name")] ==
+                    QLatin1String(kCameraNode)) {
+                return info[QStringLiteral("state")].toString().toStdString();
+            }
+        }
+        return {};
+    }
+
+    bool cameraRests() {
+        const std::string state = cameraNodeState();
+        return state == "idle" || state == "suspended";
+    }
+
+    // Whether Velvane records from the test microphone: a capture stream of its process on the
+    // sound server that reads that source. None when the server could not be asked.
+    std::optional<bool> velvaneRecords() {
+        const auto sources = listed(*pipeWire, {"pactl", "-f", "json", "list", "sources"});
+        const auto streams = listed(*pipeWire, {"pactl", "-f", "json", "list", "source-outputs"});
+        if (!sources || !streams) {
+            return std::nullopt;
+        }
+        std::optional<int> source;
+        for (const QJsonValue candidate : *sources) {
+            if (candidate[QStringLiteral("name")] == QLatin1String(kMicrophone)) {
+                source = candidate[QStringLiteral("index")].toInt();
+            }
+        }
+        const QString velvaneProcess = QString::number(velvane->pid());
+        return source && std::any_of(streams->begin(), streams->end(), [&](QJsonValue stream) {
+                   return stream[QStringLiteral("source")].toInt() == *source &&
+                          stream[QStringLiteral("properties")]
+                                [QStringLiteral("application.process.id")] == velvaneProcess;
+               });
+    }
+
+    std::string velvaneLog() const {
+        std::ifstream in(display->folder() / "velvane.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::optional<CameraPicture> waitForPicture(const QRect& panel, bool mirrored) {
+        std::optional<CameraPicture> shown;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                shown = cameraPicture(panel);
+                return shown && shown->mirrored == mirrored;
+            },
+            kPatience))
+            << "the camera card showed no " << (mirrored ? "mirrored" : "unmirrored")
+            << " picture; the camera node is " << cameraNodeState() << "\n--- velvane.log\n"
+            << velvaneLog() << pipeWire->logs();
+        return shown && shown->mirrored == mirrored ? shown : std::nullopt;
+    }
+
+    QRect openPopover() {
+        std::optional<QRect> icon;
+        EXPECT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience))
+            << "the icon did not reach the tray";
+        testing::xdotool::clickAt(icon.value_or(QRect()).center());
+        return waitForPopover();
+    }
+
+    void closePopover(const QRect& panel) {
+        // A click gives the panel the keyboard.
+        testing::xdotool::clickAt(QPoint(panel.center().x(), panel.top() + 20));
+        testing::xdotool::pressKey("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !popover().has_value(); }, kPatience))
+            << "Escape closed the popover";
+    }
+};
+
+TEST_F(TrayEndToEndDevicesTest, TheCameraCardShowsTheLivePictureThatTheMirrorButtonFlips) {
+    startVelvane();
+    const QRect panel = openPopover();
+    const auto asFilmed = waitForPicture(panel, false);
+    ASSERT_TRUE(asFilmed.has_value()) << "the preview starts unmirrored, as the camera films";
+    EXPECT_NEAR(asFilmed->area.width(), kCameraCardWidth, 2) << "the picture fills the card";
+    EXPECT_NEAR(asFilmed->area.height(), kCameraCardHeight, 2) << "the picture fills the card";
+
+    testing::xdotool::clickAt(QPoint(asFilmed->area.right() - kMirrorButtonFromCorner,
+                                     asFilmed->area.top() + kMirrorButtonFromCorner));
+    const auto mirrored = waitForPicture(panel, true);
+    ASSERT_TRUE(mirrored.has_value()) << "the mirror button flips the picture";
+    EXPECT_EQ(mirrored->area, asFilmed->area) << "about the card's vertical centre line";
+
+    closePopover(panel);
+    const QRect reopened = openPopover();
+    EXPECT_TRUE(waitForPicture(reopened, true).has_value())
+        << "the picture stays mirrored for the next popover";
+}
+
+TEST_F(TrayEndToEndDevicesTest, TheCameraAndTheMicrophoneRunOnlyWhileThePopoverIsOpen) {
+    startVelvane();
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+    EXPECT_TRUE(cameraRests()) << "the camera rests until the popover opens";
+    EXPECT_EQ(velvaneRecords(), false) << "the microphone rests until the popover opens";
+
+    QRect panel = openPopover();
+    EXPECT_TRUE(waitUntil([&] { return cameraNodeState() == "running"; }, kPatience))
+        << "opening the popover starts the camera";
+    EXPECT_TRUE(waitUntil([&] { return velvaneRecords() == true; }, kPatience))
+        << "opening the popover starts the microphone check";
+    EXPECT_TRUE(waitForPicture(panel, false).has_value());
+
+    closePopover(panel);
+    EXPECT_TRUE(waitUntil([&] { return cameraRests(); }, kPatience))
+        << "closing the popover stops the camera; its node is " << cameraNodeState();
+    EXPECT_TRUE(waitUntil([&] { return velvaneRecords() == false; }, kPatience))
+        << "closing the popover stops the microphone check";
+
+    panel = openPopover();
+    EXPECT_TRUE(waitForPicture(panel, false).has_value()) << "reopening shows the picture again";
+    EXPECT_EQ(cameraNodeState(), "running");
+    EXPECT_TRUE(waitUntil([&] { return velvaneRecords() == true; }, kPatience))
+        << "reopening starts the microphone check again";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include <gst/gst.h>
+
 namespace velvane::testing {
 
 namespace {
@@ -54,6 +56,16 @@ void VirtualCamera::unplug() {
         nodeName_.reset();
     }
     program_.reset();
+}
+
+bool VirtualCamera::pipeWirePluginInstalled() {
+    gst_init(nullptr, nullptr);
+    GstElementFactory* source = gst_element_factory_find("pipewiresrc");
+    if (source == nullptr) {
+        return false;
+    }
+    gst_object_unref(source);
+    return true;
 }
 
 }  // namespace velvane::testing

@@ -16,6 +16,10 @@ namespace velvane::testing {
 // frames with a red left half and a blue right half.
 class VirtualCamera {
   public:
+    // Whether GStreamer's PipeWire plugin, through which Velvane reaches PipeWire's cameras, is
+    // installed.
+    static bool pipeWirePluginInstalled();
+
     // Throw std::runtime_error when the camera cannot be made.
     static std::unique_ptr<VirtualCamera> testPatternNode(const PipeWireHarness& harness,
                                                           const std::string& nodeName,
