@@ -24,8 +24,8 @@ VELVANE_SHELL_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-svg-dev libxcb-xinp
 
 # A virtual display with a window manager, a tray and X clients, for the shell's end-to-end
 # test and for tools/run on a machine without a graphical session.
-VELVANE_SHELL_TEST_PACKAGES=(xvfb xauth openbox trayer dbus-daemon xdotool x11-utils x11-apps
-  xterm imagemagick desktop-file-utils)
+VELVANE_SHELL_TEST_PACKAGES=(xvfb xauth openbox trayer dbus-daemon dbus-bin xdotool x11-utils
+  x11-apps xterm imagemagick desktop-file-utils)
 
 # The tray icon over the StatusNotifierItem protocol: a real StatusNotifierWatcher on a private
 # session bus, with a virtual display, a window manager, a private application and xdotool.

@@ -55,7 +55,8 @@ constexpr int kMirrorButtonFromCorner = 8 + 14;
 constexpr const char* kCameraNode = "velvane-e2e-camera";
 constexpr const char* kMicrophone = "velvane_e2e_mic";
 
-const std::vector<const char*> kPrograms = {"trayer", "xdotool", "xterm", "xlogo", "xwd"};
+const std::vector<const char*> kPrograms = {"trayer", "xdotool", "xterm",
+                                            "xlogo",  "xwd",     "dbus-send"};
 
 // Runs a command of the display's toolbox and returns what it printed.
 std::string output(const std::vector<std::string>& commandLine) {
@@ -193,7 +194,9 @@ class TrayEndToEndTest : public ::testing::Test {
         bus = std::make_unique<testing::SessionBusHarness>();
         probe = std::make_unique<testing::XDisplayProbe>();
         storePreferences();
-        startTray();
+        if (startsTray()) {
+            startTray();
+        }
     }
 
     // Each harness puts back the environment it found, so they end in the reverse order of
@@ -212,6 +215,7 @@ class TrayEndToEndTest : public ::testing::Test {
 
     // Runs between the X display and the session bus.
     virtual void startDevices() {}
+    virtual bool startsTray() const { return true; }
 
     // Two private applications and one that the user keeps minimized.
     void storePreferences() {
@@ -371,6 +375,33 @@ TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt)
     EXPECT_EQ(second.exitStatus, 0) << "the second start handed over and ended";
     waitForPopover();
     EXPECT_FALSE(velvane->hasExited());
+}
+
+// Without a tray host, as on a stock GNOME without its AppIndicator extension, Velvane still
+// runs, and starting it again opens the popover of the one that runs.
+class TrayEndToEndWithoutTrayTest : public TrayEndToEndTest {
+  protected:
+    bool startsTray() const override { return false; }
+
+    static bool velvaneOnTheBus() {
+        return output({path("dbus-send"), "--session", "--print-reply",
+                       "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                       "org.freedesktop.DBus.NameHasOwner", "string:app.velvane.Velvane"})
+                   .find("boolean true") != std::string::npos;
+    }
+};
+
+TEST_F(TrayEndToEndWithoutTrayTest, StartingVelvaneAgainOpensThePopoverOfTheRunningOne) {
+    startVelvane();
+    ASSERT_TRUE(waitUntil(velvaneOnTheBus, kPatience)) << "Velvane did not take its bus name";
+    EXPECT_FALSE(popover().has_value());
+
+    PosixProcessRunner runner(kPatience);
+    EXPECT_EQ(runner.run(VELVANE_EXECUTABLE, {}).exitStatus, 0) << "the second start handed over";
+    waitForPopover();
+    EXPECT_FALSE(velvane->hasExited());
+    testing::xdotool::pressKey("Escape");
+    EXPECT_TRUE(waitUntil([&] { return !popover().has_value(); }, kPatience));
 }
 
 // With PipeWire, the test camera (a red left half and a blue right half) and a microphone that
