@@ -8,7 +8,8 @@
 
 #include <sys/types.h>
 
-struct xcb_connection_t;
+#include "platform/linux/X11Connection.h"
+#include "platform/linux/X11WindowInfo.h"
 
 namespace velvane::bench {
 
@@ -32,7 +33,6 @@ class ScreenObserver {
     ScreenObserver();
     ScreenObserver(const ScreenObserver&) = delete;
     ScreenObserver& operator=(const ScreenObserver&) = delete;
-    ~ScreenObserver();
 
     // Paints the root in one colour (a pixel value of the default 24-bit visual), so that a
     // window that has not drawn itself yet shows that colour.
@@ -64,12 +64,9 @@ class ScreenObserver {
   private:
     void selectEvents();
     void readEvents();
-    std::uint32_t atom(const std::string& name);
-    std::vector<std::uint32_t> cardinals(Window window, const std::string& name,
-                                         std::uint32_t type);
+    std::optional<X11WindowInfo> infoOf(Window window) const;
 
-    xcb_connection_t* connection_ = nullptr;
-    Window root_ = 0;
+    X11Connection connection_;
     std::uint8_t inputOpcode_ = 0;
     std::vector<Window> reparented_;
     std::optional<Clock::time_point> buttonPress_;
