@@ -91,19 +91,31 @@ std::unique_ptr<TrayProgramRun> startRun(benchmark::State& state, const TrayProg
     }
 }
 
+// The time from the start until the icon was docked; none, with the benchmark marked as
+// failed, when it did not get there.
+std::optional<Clock::duration> docked(benchmark::State& state, const TrayProgram& program,
+                                      TrayProgramRun& run) {
+    const auto untilDocked = run.waitUntilDocked(kStartTimeLimit);
+    if (!untilDocked) {
+        fail(state, program, "the icon did not reach the tray");
+    }
+    return untilDocked;
+}
+
+// Whether the program's start-up is over; marks the benchmark as failed when it is not.
+bool settled(benchmark::State& state, const TrayProgram& program, TrayProgramRun& run) {
+    if (!run.settle(kSettleTimeLimit)) {
+        fail(state, program, "still busy after its start");
+        return false;
+    }
+    return true;
+}
+
 // A new run of the program with its icon in the tray and its start-up over; none, with the
 // benchmark marked as failed, when it does not get there.
 std::unique_ptr<TrayProgramRun> readyRun(benchmark::State& state, const TrayProgram& program) {
     auto run = startRun(state, program);
-    if (!run) {
-        return nullptr;
-    }
-    if (!run->waitUntilDocked(kStartTimeLimit)) {
-        fail(state, program, "the icon did not reach the tray");
-        return nullptr;
-    }
-    if (!run->settle(kSettleTimeLimit)) {
-        fail(state, program, "still busy after its start");
+    if (!run || !docked(state, program, *run) || !settled(state, program, *run)) {
         return nullptr;
     }
     return run;
@@ -126,18 +138,24 @@ std::optional<TrayProgramRun::Opening> openAndClose(benchmark::State& state,
     return opening;
 }
 
+// A new run of the program, timed from its start until its icon was docked; none, with the
+// benchmark marked as failed, when it did not get there.
+std::unique_ptr<TrayProgramRun> timedStart(benchmark::State& state, const TrayProgram& program) {
+    auto run = startRun(state, program);
+    const auto untilDocked = run ? docked(state, program, *run) : std::nullopt;
+    if (!untilDocked) {
+        return nullptr;
+    }
+    state.SetIterationTime(seconds(*untilDocked));
+    return run;
+}
+
 void startUntilIconDocked(benchmark::State& state, const TrayProgram& program) {
     for (auto _ : state) {
-        const auto run = startRun(state, program);
+        const auto run = timedStart(state, program);
         if (!run) {
             break;
         }
-        const auto docked = run->waitUntilDocked(kStartTimeLimit);
-        if (!docked) {
-            fail(state, program, "the icon did not reach the tray");
-            break;
-        }
-        state.SetIterationTime(seconds(*docked));
     }
 }
 
@@ -146,18 +164,11 @@ void startUntilIconDocked(benchmark::State& state, const TrayProgram& program) {
 // caches that every later run finds.
 void firstStart(benchmark::State& state, const TrayProgram& program) {
     for (auto _ : state) {
-        const auto run = startRun(state, program);
+        const auto run = timedStart(state, program);
         if (!run) {
             break;
         }
-        const auto docked = run->waitUntilDocked(kStartTimeLimit);
-        if (!docked) {
-            fail(state, program, "the icon did not reach the tray");
-            break;
-        }
-        state.SetIterationTime(seconds(*docked));
-        if (!run->settle(kSettleTimeLimit)) {
-            fail(state, program, "still busy after its start");
+        if (!settled(state, program, *run)) {
             break;
         }
         const auto opening = openAndClose(state, program, *run);

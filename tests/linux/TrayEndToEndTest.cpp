@@ -250,19 +250,8 @@ class TrayEndToEndTest : public ::testing::Test {
     Window startClient(std::vector<std::string> commandLine, const std::string& instance) {
         clients.push_back(std::make_unique<ChildProcess>(
             commandLine, ChildProcess::Options{.log = display->folder() / (instance + ".log")}));
-        std::optional<Window> window;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                for (Window candidate :
-                     testing::xdotool::visibleWindowsOfClass("^" + instance + "$")) {
-                    if (probe->isListed(candidate)) {
-                        window = candidate;
-                    }
-                }
-                return window.has_value();
-            },
-            kPatience))
-            << instance << " did not appear";
+        const auto window = testing::xdotool::waitForManagedWindow(*probe, instance, kPatience);
+        EXPECT_TRUE(window.has_value()) << instance << " did not appear";
         return window.value_or(0);
     }
 

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/XDisplayProbe.h"
 
 namespace velvane::testing::xdotool {
 
@@ -54,6 +56,22 @@ std::vector<Window> windowsOfClass(const std::string& pattern) {
 
 std::vector<Window> visibleWindowsOfClass(const std::string& pattern) {
     return windowsFound({"search", "--onlyvisible", "--classname", pattern});
+}
+
+std::optional<Window> waitForManagedWindow(XDisplayProbe& probe, const std::string& instance,
+                                           std::chrono::milliseconds timeLimit) {
+    std::optional<Window> window;
+    waitUntil(
+        [&] {
+            for (Window candidate : visibleWindowsOfClass("^" + instance + "$")) {
+                if (probe.isListed(candidate)) {
+                    window = candidate;
+                }
+            }
+            return window.has_value();
+        },
+        timeLimit);
+    return window;
 }
 
 std::optional<QRect> geometry(Window window) {

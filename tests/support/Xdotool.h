@@ -3,10 +3,15 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace velvane::testing {
+class XDisplayProbe;
+}
 
 namespace velvane::testing::xdotool {
 
@@ -19,6 +24,10 @@ bool installed();
 // ones only.
 std::vector<Window> windowsOfClass(const std::string& pattern);
 std::vector<Window> visibleWindowsOfClass(const std::string& pattern);
+// A visible window whose WM_CLASS instance is `instance` and that the window manager lists, as
+// soon as there is one within the time limit.
+std::optional<Window> waitForManagedWindow(XDisplayProbe& probe, const std::string& instance,
+                                           std::chrono::milliseconds timeLimit);
 // The window's place on the screen; none when it is gone.
 std::optional<QRect> geometry(Window window);
 QSize displaySize();

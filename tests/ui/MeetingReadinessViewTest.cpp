@@ -8,6 +8,7 @@
 
 #include "platform/SettingsAddresses.h"
 #include "tests/support/CaseName.h"
+#include "tests/ui/ItemProperties.h"
 #include "tests/ui/ManualAnimationDriver.h"
 #include "tests/ui/NamedColours.h"
 #include "tests/ui/PanelHarness.h"
@@ -22,6 +23,7 @@ using testing::kOrange;
 using testing::kRed;
 using testing::kSecondary;
 using testing::kYellow;
+using testing::textOf;
 
 using Camera = ReadinessPanelModel::CameraStatus;
 using Mic = ReadinessPanelModel::MicStatus;
@@ -29,10 +31,6 @@ using Echo = ReadinessPanelModel::EchoPhase;
 
 QColor colorOf(const QQuickItem* item) {
     return testing::eightBit(item->property("color").value<QColor>());
-}
-
-QString textOf(const QQuickItem* item) {
-    return item->property("text").toString();
 }
 
 // The colour a symbol is drawn in, read from its image address.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/ItemProperties.h"
 #include "tests/ui/NamedColours.h"
 #include "tests/ui/PanelHarness.h"
 #include "tests/ui/UiPrinters.h"
@@ -18,14 +19,8 @@ using testing::kOrange;
 using testing::kRed;
 using testing::kSecondary;
 using testing::kYellow;
-
-QString textOf(const QQuickItem* item) {
-    return item->property("text").toString();
-}
-
-QColor tintOf(const QQuickItem* label) {
-    return testing::eightBit(label->property("tint").value<QColor>());
-}
+using testing::textOf;
+using testing::tintOf;
 
 class PrivateAppsCardTest : public ::testing::Test {
   protected:
