@@ -37,15 +37,24 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
       hiding_(services_.workspace),
+      journal_(services_.desktop.state),
       workspaceObserver_(services_.workspace),
       store_(services_.defaults),
-      escMonitor_([this](int key) { return handleKeyDown(key); }) {}
+      escMonitor_([this](int key) { return handleKeyDown(key); }) {
+    store_.onDamagedDocumentSetAside = [this](const std::string& location) {
+        logLine("Velvane: preferencias dañadas, copia guardada en " + location);
+    };
+    journal_.onDamagedRecordSetAside = [this](const std::string& location) {
+        logLine("Velvane: estado del modo privado dañado, copia guardada en " + location);
+    };
+}
 
 AppDelegate::~AppDelegate() = default;
 
 HideEngine& AppDelegate::engine() {
     if (!engine_) {
         engine_ = std::make_unique<HideEngine>(hiding_);
+        engine_->onChange = [this] { privacyModeChanged(); };
     }
     return *engine_;
 }
@@ -72,6 +81,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // A tray application has no taskbar entry of its own, so there is no activation policy to
     // set; the popover window is frameless, light and closed only by the rules below.
     installReadinessProviders();
+    resumePrivacyMode();
     services_.popover.setClosedHandler([self = QPointer(this)] {
         if (self) {
             self->popoverDidClose();
@@ -125,6 +135,38 @@ void AppDelegate::observeReappearingApps() {
         }
     };
     workspaceObserver_.start();
+}
+
+void AppDelegate::logLine(const std::string& line) const {
+    if (services_.log != nullptr) {
+        services_.log->write(line);
+    }
+}
+
+// ---- Privacy mode across runs
+
+// A record of this display whose windows still exist was left by an earlier run of this
+// session, after a crash or a quit: privacy mode goes on where it left off. Any other record,
+// from another display or an earlier session, is dropped, so that privacy mode never starts on
+// by surprise.
+void AppDelegate::resumePrivacyMode() {
+    const std::optional<PrivacyModeRecord> record = journal_.load();
+    if (record && record->engine.isActive &&
+        record->display == services_.workspace.displayName() && hiding_.resume(record->hidden)) {
+        engine().resume(record->engine);
+        return;
+    }
+    privacyModeChanged();
+}
+
+void AppDelegate::privacyModeChanged() {
+    const bool active = engine_ && engine_->isActive();
+    if (!active) {
+        hiding_.forgetFocus();
+    }
+    journal_.save({services_.workspace.displayName(),
+                   engine_ ? engine_->record() : HideEngineRecord{},
+                   active ? hiding_.record() : HiddenWindowsRecord{}});
 }
 
 // ---- Privacy mode and the panel's actions

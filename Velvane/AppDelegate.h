@@ -10,6 +10,7 @@
 
 #include "Velvane/AppServices.h"
 #include "Velvane/KeyDownMonitor.h"
+#include "Velvane/PrivacyModeJournal.h"
 #include "Velvane/ReadinessCoordinator.h"
 #include "Velvane/StatusItemEvent.h"
 #include "Velvane/SystemAppHiding.h"
@@ -65,6 +66,11 @@ class AppDelegate : public QObject {
     void installReadinessProviders();
     void installMonitors();
     void observeReappearingApps();
+    void logLine(const std::string& line) const;
+
+    // Privacy mode's record across runs.
+    void resumePrivacyMode();
+    void privacyModeChanged();
 
     // Privacy mode and the readiness panel's actions.
     void fixEverything();
@@ -98,6 +104,7 @@ class AppDelegate : public QObject {
 
     AppServices services_;
     SystemAppHiding hiding_;
+    PrivacyModeJournal journal_;
     std::unique_ptr<HideEngine> engine_;
     WorkspaceObserver workspaceObserver_;
     PreferencesStore store_;

@@ -17,6 +17,7 @@
 #include "platform/GlobalPointerObserver.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsLinks.h"
+#include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 
 namespace velvane {
@@ -27,6 +28,7 @@ struct AppServices {
     Workspace& workspace;
     // Where the preferences are stored.
     DefaultsDatabase& defaults;
+    // Its state database also keeps privacy mode's record.
     DesktopContext desktop;
     MainQueue& mainQueue;
     Clock& clock;
@@ -48,6 +50,8 @@ struct AppServices {
     // absent nothing is posted and no watcher counts as present.
     Notices* notices = nullptr;
     ScreenWatcherPresence* screenWatcher = nullptr;
+    // Where the few failures worth a line go; none writes nothing.
+    SystemLog* log = nullptr;
 };
 
 }  // namespace velvane

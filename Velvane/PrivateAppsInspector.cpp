@@ -1,21 +1,19 @@
 #include "Velvane/PrivateAppsInspector.h"
 
-#include <algorithm>
+#include "Velvane/ApplicationVisibility.h"
 
 namespace velvane::PrivateAppsInspector {
 
 namespace {
 
-// The first running instance in the system's order decides. One listing serves every target,
-// since listing the workspace costs far more than searching the list.
+// The same rule as privacy mode's: hidden only while no window of any instance is visible. One
+// listing serves every target, since listing the workspace costs far more than searching it.
 PrivateAppVisibility visibility(const std::vector<AppInstance>& running, const TargetApp& target) {
-    const auto first = std::find_if(running.begin(), running.end(), [&](const AppInstance& i) {
-        return i.bundleID == target.bundleID;
-    });
-    if (first == running.end()) {
+    const std::optional<bool> hidden = ApplicationVisibility::isHidden(running, target.bundleID);
+    if (!hidden) {
         return PrivateAppVisibility::notRunning;
     }
-    return first->isHidden ? PrivateAppVisibility::hidden : PrivateAppVisibility::visible;
+    return *hidden ? PrivateAppVisibility::hidden : PrivateAppVisibility::visible;
 }
 
 }  // namespace

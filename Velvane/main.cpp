@@ -78,6 +78,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .statusImageFolder = QStringLiteral(":/velvane/status"),
         .version = QApplication::applicationVersion(),
         .terminate = [] { QCoreApplication::quit(); },
+        .log = &platform.systemLog(),
     });
     delegate = &appDelegate;
     appDelegate.applicationDidFinishLaunching();

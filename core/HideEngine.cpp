@@ -11,8 +11,11 @@ void HideEngine::activate(const std::vector<std::string>& targets) {
     hiddenByUs_.clear();
     previousHidden_.clear();
     isActive_ = true;
+    std::set<std::string> visited;
     for (const std::string& bundleID : targets) {
-        if (!hiding_.isRunning(bundleID)) {
+        // A second pass over the same application would find it hidden by the first and record
+        // it as hidden by the user, so that it would never be shown again.
+        if (!visited.insert(bundleID).second || !hiding_.isRunning(bundleID)) {
             continue;
         }
         const bool wasHidden = hiding_.isHidden(bundleID).value_or(false);
@@ -22,9 +25,11 @@ void HideEngine::activate(const std::vector<std::string>& targets) {
             hiddenByUs_.insert(bundleID);
         }
     }
+    changed();
 }
 
 void HideEngine::deactivate() {
+    const bool hadRecords = isActive_ || !targets_.empty() || !hiddenByUs_.empty();
     for (const std::string& bundleID : hiddenByUs_) {
         const auto previous = previousHidden_.find(bundleID);
         if (previous != previousHidden_.end() && !previous->second) {
@@ -33,6 +38,9 @@ void HideEngine::deactivate() {
     }
     clearRecords();
     isActive_ = false;
+    if (hadRecords) {
+        changed();
+    }
 }
 
 bool HideEngine::reapply(const std::string& activatedBundleID) {
@@ -47,6 +55,7 @@ bool HideEngine::reapply(const std::string& activatedBundleID) {
     }
     hiding_.hide(activatedBundleID);
     hiddenByUs_.insert(activatedBundleID);
+    changed();
     return true;
 }
 
@@ -55,6 +64,25 @@ void HideEngine::reveal(const std::string& bundleID) {
     hiddenByUs_.erase(bundleID);
     previousHidden_.erase(bundleID);
     hiding_.unhide(bundleID);
+    changed();
+}
+
+HideEngineRecord HideEngine::record() const {
+    return {isActive_, targets_, hiddenByUs_, previousHidden_};
+}
+
+void HideEngine::resume(const HideEngineRecord& record) {
+    isActive_ = record.isActive;
+    targets_ = record.targets;
+    hiddenByUs_ = record.hiddenByUs;
+    previousHidden_ = record.previousHidden;
+    changed();
+}
+
+void HideEngine::changed() const {
+    if (onChange) {
+        onChange();
+    }
 }
 
 void HideEngine::clearRecords() {

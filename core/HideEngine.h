@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/AppHiding.h"
+#include "core/HideEngineRecord.h"
 
 namespace velvane {
 
@@ -17,6 +19,9 @@ class HideEngine {
 
     bool isActive() const { return isActive_; }
 
+    // Called after every operation that may have changed the records.
+    std::function<void()> onChange;
+
     void activate(const std::vector<std::string>& targets);
     void deactivate();
     // Hides a launched or activated application again if it is a current target; true when it
@@ -25,8 +30,13 @@ class HideEngine {
     // Shows one application and stops hiding it until the next activation.
     void reveal(const std::string& bundleID);
 
+    HideEngineRecord record() const;
+    // Takes over the records an earlier run left, without asking the backend anything.
+    void resume(const HideEngineRecord& record);
+
   private:
     void clearRecords();
+    void changed() const;
 
     AppHiding& hiding_;
     bool isActive_ = false;

@@ -8,16 +8,32 @@ PreferencesStore::PreferencesStore(DefaultsDatabase& defaults)
     : defaults_(defaults), key_(preferencesKey) {}
 
 Preferences PreferencesStore::load() const {
-    const auto document = defaults_.data(key_);
-    if (!document) {
-        return Preferences{};
-    }
-    return PreferencesCodec::decode(*document).value_or(Preferences{});
+    return storedPreferences().value_or(Preferences{});
 }
 
 void PreferencesStore::save(const Preferences& preferences) {
     if (const auto document = PreferencesCodec::encode(preferences)) {
+        setAsideUnloadableDocument();
         defaults_.set(key_, *document);
+    }
+}
+
+std::optional<Preferences> PreferencesStore::storedPreferences() const {
+    const auto document = defaults_.data(key_);
+    if (!document) {
+        return std::nullopt;
+    }
+    return PreferencesCodec::decode(*document);
+}
+
+void PreferencesStore::setAsideUnloadableDocument() {
+    if (!defaults_.contains(key_) || storedPreferences()) {
+        return;
+    }
+    // A copy that cannot be made does not stop the save: the new settings matter more.
+    const auto location = defaults_.setAside(key_);
+    if (location && onDamagedDocumentSetAside) {
+        onDamagedDocumentSetAside(*location);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/DefaultsDatabase.h"
@@ -18,13 +20,20 @@ class PreferencesStore {
     // stored.
     Preferences load() const;
     // Replaces the stored document; a record that cannot be encoded or stored leaves the previous
-    // document in place.
+    // document in place. A stored document that does not load is first set aside in the
+    // database, so that what the user had is not lost.
     void save(const Preferences& preferences);
 
     DefaultsDatabase& defaults() const { return defaults_; }
     const std::string& key() const { return key_; }
 
+    // Called with where a document that did not load was set aside, before it is replaced.
+    std::function<void(const std::string& location)> onDamagedDocumentSetAside;
+
   private:
+    std::optional<Preferences> storedPreferences() const;
+    void setAsideUnloadableDocument();
+
     DefaultsDatabase& defaults_;
     const std::string key_;
 };

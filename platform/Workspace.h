@@ -25,16 +25,30 @@ class Workspace {
     // The running instances with exactly this identifier, in the system's order.
     virtual std::vector<AppInstance> runningApplications(const std::string& bundleID) = 0;
 
-    // Requests only; no result is read.
+    // Requests only; no result is read, and windows that no longer exist are passed over.
+    //
+    // Minimizes the instance's windows that were not minimized when it was listed.
     virtual void hide(const AppInstance& instance) = 0;
-    virtual void unhide(const AppInstance& instance) = 0;
+    // Shows these minimized windows again, each above the ones before it, so that the last ends
+    // on top, and leaves the focus where it was.
+    virtual void restoreWindows(const std::vector<std::uint64_t>& windows) = 0;
+    virtual void activateWindow(std::uint64_t window) = 0;
     virtual void activateIgnoringOtherApps(const AppInstance& instance) = 0;
+
+    // The listed windows of every application, from the bottom of the stack to the top.
+    virtual std::vector<std::uint64_t> stackingOrder() = 0;
+    // The window of another application that has the focus or, while one of this
+    // application's own windows has it, the one that had it last before.
+    virtual std::optional<std::uint64_t> focusedWindow() = 0;
+    // The name of the display the workspace sees; empty when it sees none.
+    virtual std::string displayName() = 0;
 
     virtual std::optional<AppInstance> frontmostApplication() = 0;
     virtual std::optional<AppInstance> menuBarOwningApplication() = 0;
 
     // The observer runs on the GUI thread for every launch, or every activation, until the
-    // token is passed to stopObserving.
+    // token is passed to stopObserving. A launch is an instance that starts, or a running
+    // instance that opens another window.
     virtual Token observeLaunches(Observer observer) = 0;
     virtual Token observeActivations(Observer observer) = 0;
     virtual void stopObserving(Token token) = 0;

@@ -48,7 +48,11 @@ std::vector<AppInstance> X11ApplicationList::instances() const {
         }
         AppInstance& instance = instanceFor(result, *owner);
         instance.windows.push_back(window.window);
-        instance.isHidden = instance.isHidden && listing.isIconified(window);
+        const bool iconified = listing.isIconified(window);
+        if (iconified) {
+            instance.minimizedWindows.push_back(window.window);
+        }
+        instance.isHidden = instance.isHidden && iconified;
         if (listing.isNormal(window)) {
             instance.activationPolicy = ActivationPolicy::regular;
         }

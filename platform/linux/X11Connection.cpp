@@ -9,6 +9,9 @@
 namespace velvane {
 
 X11Connection::X11Connection() {
+    if (const char* display = std::getenv("DISPLAY")) {
+        displayName_ = display;
+    }
     connection_ = xcb_connect(nullptr, &screenNumber_);
     if (xcb_connection_has_error(connection_) != 0) {
         return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -20,6 +21,8 @@ class X11Connection {
     ~X11Connection();
 
     bool isUsable() const;
+    // $DISPLAY as it was when the connection was made; empty when it was unset.
+    const std::string& displayName() const { return displayName_; }
     xcb_connection_t* raw() const { return connection_; }
     xcb_ewmh_connection_t& ewmh() { return ewmh_; }
     const xcb_ewmh_connection_t& ewmh() const { return ewmh_; }
@@ -46,6 +49,7 @@ class X11Connection {
     bool initialiseAtoms();
     xcb_atom_t intern(const char* name) const;
 
+    std::string displayName_;
     xcb_connection_t* connection_ = nullptr;
     int screenNumber_ = 0;
     xcb_window_t root_ = XCB_NONE;

@@ -29,17 +29,36 @@ std::vector<AppInstance> X11Workspace::runningApplications(const std::string& bu
 
 void X11Workspace::hide(const AppInstance& instance) {
     for (std::uint64_t window : instance.windows) {
-        connection_->sendToRoot(static_cast<xcb_window_t>(window), connection_->wmChangeState(),
-                                XCB_ICCCM_WM_STATE_ICONIC);
+        if (std::find(instance.minimizedWindows.begin(), instance.minimizedWindows.end(),
+                      window) == instance.minimizedWindows.end()) {
+            connection_->sendToRoot(static_cast<xcb_window_t>(window),
+                                    connection_->wmChangeState(), XCB_ICCCM_WM_STATE_ICONIC);
+        }
     }
     connection_->flush();
 }
 
-void X11Workspace::unhide(const AppInstance& instance) {
-    for (std::uint64_t window : instance.windows) {
+void X11Workspace::restoreWindows(const std::vector<std::uint64_t>& windows) {
+    if (windows.empty()) {
+        return;
+    }
+    // Window managers focus a window they de-iconify; the requests are handled in order, so
+    // the last one puts the focus back.
+    const auto focused = connection_->activeWindow();
+    for (std::uint64_t window : windows) {
         requestActivation(static_cast<xcb_window_t>(window));
     }
+    if (focused) {
+        requestActivation(*focused);
+    }
     connection_->flush();
+    watcher_.takeQueuedEvents();
+}
+
+void X11Workspace::activateWindow(std::uint64_t window) {
+    requestActivation(static_cast<xcb_window_t>(window));
+    connection_->flush();
+    watcher_.takeQueuedEvents();
 }
 
 void X11Workspace::activateIgnoringOtherApps(const AppInstance& instance) {
@@ -58,6 +77,27 @@ void X11Workspace::activateIgnoringOtherApps(const AppInstance& instance) {
                           : static_cast<xcb_window_t>(instance.windows.front()));
     connection_->flush();
     watcher_.takeQueuedEvents();
+}
+
+std::vector<std::uint64_t> X11Workspace::stackingOrder() {
+    const auto stacking =
+        connection_->rootWindowList(connection_->ewmh()._NET_CLIENT_LIST_STACKING);
+    return {stacking.begin(), stacking.end()};
+}
+
+std::optional<std::uint64_t> X11Workspace::focusedWindow() {
+    const auto instances = listInstances();
+    if (const auto active = connection_->activeWindow(); owning(instances, active)) {
+        return *active;
+    }
+    if (lastForeignFocus_ && owning(instances, static_cast<std::uint32_t>(*lastForeignFocus_))) {
+        return lastForeignFocus_;
+    }
+    return std::nullopt;
+}
+
+std::string X11Workspace::displayName() {
+    return connection_->displayName();
 }
 
 std::optional<AppInstance> X11Workspace::frontmostApplication() {
@@ -125,10 +165,12 @@ void X11Workspace::startWatching() {
     watcher_.start();
     const auto instances = listInstances();
     for (const auto& instance : instances) {
-        knownInstances_.insert(keyOf(instance));
+        knownWindows_[keyOf(instance)].insert(instance.windows.begin(), instance.windows.end());
     }
-    if (const auto active = owning(instances, connection_->activeWindow())) {
-        activeInstance_ = keyOf(*active);
+    const auto active = connection_->activeWindow();
+    if (const auto owner = owning(instances, active)) {
+        activeInstance_ = keyOf(*owner);
+        lastForeignFocus_ = *active;
     }
     watcher_.takeQueuedEvents();
 }
@@ -144,23 +186,32 @@ void X11Workspace::onRootChanged(X11RootChanges changes) {
 }
 
 void X11Workspace::reportLaunches(const std::vector<AppInstance>& instances) {
-    std::set<InstanceKey> current;
+    std::map<InstanceKey, std::set<std::uint64_t>> current;
     std::vector<const AppInstance*> launched;
     for (const auto& instance : instances) {
         const InstanceKey key = keyOf(instance);
-        current.insert(key);
-        if (!knownInstances_.contains(key)) {
+        std::set<std::uint64_t>& windows = current[key];
+        windows.insert(instance.windows.begin(), instance.windows.end());
+        const auto known = knownWindows_.find(key);
+        const bool opened = known == knownWindows_.end() ||
+                            !std::includes(known->second.begin(), known->second.end(),
+                                           windows.begin(), windows.end());
+        if (opened) {
             launched.push_back(&instance);
         }
     }
-    knownInstances_ = std::move(current);
+    knownWindows_ = std::move(current);
     for (const AppInstance* instance : launched) {
         notify(Event::launch, *instance);
     }
 }
 
 void X11Workspace::reportActivation(const std::vector<AppInstance>& instances) {
-    const auto active = owning(instances, connection_->activeWindow());
+    const auto activeWindow = connection_->activeWindow();
+    const auto active = owning(instances, activeWindow);
+    if (active) {
+        lastForeignFocus_ = *activeWindow;
+    }
     const auto key = active ? std::optional(keyOf(*active)) : std::nullopt;
     if (key == activeInstance_) {
         return;

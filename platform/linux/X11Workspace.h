@@ -30,20 +30,29 @@ class X11Workspace : public Workspace {
     std::vector<AppInstance> runningApplications() override;
     std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
 
-    // Iconifies every window of the instance.
+    // Iconifies the instance's windows that were not iconified when it was listed.
     void hide(const AppInstance& instance) override;
-    // Asks the window manager to activate every window of the instance, which de-iconifies it.
-    void unhide(const AppInstance& instance) override;
+    // Asks the window manager to activate each window in turn, which de-iconifies and raises
+    // it, then to give the focus back to the window that had it.
+    void restoreWindows(const std::vector<std::uint64_t>& windows) override;
+    void activateWindow(std::uint64_t window) override;
     // Activates the instance's window that is highest in the stacking order.
     void activateIgnoringOtherApps(const AppInstance& instance) override;
+
+    std::vector<std::uint64_t> stackingOrder() override;
+    // The active window when another application's; otherwise the last such active window the
+    // workspace saw while observing, if it is still listed.
+    std::optional<std::uint64_t> focusedWindow() override;
+    std::string displayName() override;
 
     // The instance that owns the active window.
     std::optional<AppInstance> frontmostApplication() override;
     // X11 has no menu bar of its own; the frontmost instance.
     std::optional<AppInstance> menuBarOwningApplication() override;
 
-    // A launch is an instance (application ID and process) appearing in the client list, an
-    // activation the active window passing to another instance.
+    // A launch is an instance (application ID and process) appearing in the client list, or a
+    // listed instance gaining a window; an activation is the active window passing to another
+    // instance.
     Token observeLaunches(Observer observer) override;
     Token observeActivations(Observer observer) override;
     void stopObserving(Token token) override;
@@ -79,8 +88,10 @@ class X11Workspace : public Workspace {
     X11RootWatcher watcher_;
     std::map<Token, Handler> handlers_;
     Token nextToken_ = 1;
-    std::set<InstanceKey> knownInstances_;
+    // The windows each instance had at the last listing that was looked at for launches.
+    std::map<InstanceKey, std::set<std::uint64_t>> knownWindows_;
     std::optional<InstanceKey> activeInstance_;
+    std::optional<std::uint64_t> lastForeignFocus_;
 };
 
 }  // namespace velvane

@@ -25,6 +25,7 @@
 #include "tests/support/RecordingPopover.h"
 #include "tests/support/RecordingProcessRunner.h"
 #include "tests/support/RecordingStatusItem.h"
+#include "tests/support/RecordingSystemLog.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedSaveDialog.h"
 #include "tests/support/ScriptedScreenWatcher.h"
@@ -141,7 +142,19 @@ class AppDelegateTest : public ::testing::Test {
             .terminate = [this] { ++terminations; },
             .notices = &notices,
             .screenWatcher = &screenWatcher,
+            .log = &systemLog,
         };
+    }
+
+    // The program started again on the same desktop, with the state the last run left.
+    AppDelegate& restart() {
+        if (popover.isShown()) {
+            popover.close();
+        }
+        delegate.reset();
+        delegate = std::make_unique<AppDelegate>(services(restartedItem, kStatusImages, "1.2.3"));
+        delegate->applicationDidFinishLaunching();
+        return *delegate;
     }
 
     int refreshes() const {
@@ -167,6 +180,8 @@ class AppDelegateTest : public ::testing::Test {
     testing::RecordingMicrophone microphone{log};
     testing::RecordingNotices notices;
     testing::ScriptedScreenWatcher screenWatcher;
+    testing::RecordingSystemLog systemLog;
+    testing::RecordingStatusItem restartedItem;
     int terminations = 0;
     std::unique_ptr<AppDelegate> delegate =
         std::make_unique<AppDelegate>(services(statusItem, kStatusImages, "1.2.3"));
@@ -231,7 +246,7 @@ TEST_P(PanelActionTest, SwitchesPrivacyModeAsTheActionSays) {
 }
 
 const Log kHideChat{"hide(chat:10)"};
-const Log kShowChat{"unhide(chat:10)", "activate(chat:10)"};
+const Log kShowChat{"restore(1001)"};
 
 INSTANTIATE_TEST_SUITE_P(
     AppDelegate, PanelActionTest,
@@ -412,6 +427,109 @@ TEST_F(AppDelegateTest, AppsThatAreNotPrivateOrAppearWhileOffAreLeftAlone) {
     EXPECT_TRUE(workspace.requests().empty());
     EXPECT_TRUE(notices.posted().empty());
 }
+
+TEST_F(AppDelegateTest, ANewWindowOfAHiddenPrivateAppIsHiddenAgainAndRestoredWithTheOthers) {
+    privacyModeOn();
+    const std::uint64_t late = workspace.openWindow("chat", 10);
+    mainQueue.advance(0.19);
+    EXPECT_FALSE(workspace.isMinimized(late));
+    mainQueue.advance(0.01);
+    EXPECT_TRUE(workspace.isMinimized(late));
+    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"});
+
+    workspace.clearRequests();
+    openPanel().onRestore();
+    EXPECT_EQ(workspace.requests(), Log{"restore(1001," + std::to_string(late) + ")"});
+}
+
+// ---- Privacy mode across runs
+
+TEST_F(AppDelegateTest, PrivacyModeSurvivesARestartAndRestoreThenBringsBackWhatItHid) {
+    workspace.openWindow("chat", 10);
+    workspace.focus(1002);
+    privacyModeOn();
+    EXPECT_TRUE(workspace.isMinimized(1001) && workspace.isMinimized(1002));
+
+    AppDelegate& restarted = restart();
+    EXPECT_TRUE(restarted.isPrivacyModeActive());
+    EXPECT_EQ(restartedItem.images().back().name, "close");
+    EXPECT_TRUE(workspace.requests().empty()) << "starting changes no window";
+
+    restartedItem.click(kLeftClick);
+    popover.panel()->onRestore();
+    EXPECT_EQ(workspace.requests(), (Log{"restore(1001,1002)", "focus(1002)"}));
+    EXPECT_TRUE(workspace.isMinimized(1101)) << "what the user had minimized stays so";
+
+    workspace.clearRequests();
+    EXPECT_FALSE(restart().isPrivacyModeActive()) << "Restore was kept too";
+    EXPECT_TRUE(workspace.requests().empty());
+}
+
+TEST_F(AppDelegateTest, AResumedPrivacyModeStillHidesPrivateAppsThatComeBack) {
+    privacyModeOn();
+    restart();
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_EQ(workspace.requests(), kHideChat);
+}
+
+TEST_F(AppDelegateTest, DamagedPreferencesAreCopiedAsideBeforeTheFirstSaveSaysWhere) {
+    ReadinessPanelModel& panel = openPanel();
+    defaults.set(PreferencesStore::preferencesKey, "{\"targetApps\": [");
+    systemLog.clear();
+
+    panel.onSelectCamera("cam-2");
+    EXPECT_EQ(defaults.setAsideCopies(PreferencesStore::preferencesKey),
+              std::vector<std::string>{"{\"targetApps\": ["});
+    EXPECT_EQ(systemLog.lines(),
+              Log{"Velvane: preferencias dañadas, copia guardada en velvane.preferences.v1.damaged-1"});
+    EXPECT_EQ(store.load().selectedCameraID, "cam-2");
+}
+
+struct StaleRecordCase {
+    std::string name;
+    std::function<void(testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase& state)>
+        meanwhile;
+    Log logLines;
+};
+
+class StaleRecordTest : public AppDelegateTest,
+                        public ::testing::WithParamInterface<StaleRecordCase> {};
+
+TEST_P(StaleRecordTest, StartsWithPrivacyModeOffAndHidesNothingLater) {
+    privacyModeOn();
+    GetParam().meanwhile(workspace, desktopState);
+    systemLog.clear();
+
+    EXPECT_FALSE(restart().isPrivacyModeActive());
+    EXPECT_EQ(restartedItem.images().back().name, "open");
+    EXPECT_EQ(systemLog.lines(), GetParam().logLines);
+    workspace.launch({.bundleID = "chat", .processID = 40});
+    workspace.activate("chat", 40);
+    mainQueue.advance(1);
+    EXPECT_TRUE(workspace.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, StaleRecordTest,
+    ::testing::Values(
+        StaleRecordCase{"FromAnotherDisplay",
+                        [](testing::FakeWorkspace& apps, testing::InMemoryDefaultsDatabase&) {
+                            apps.setDisplayName(":7");
+                        },
+                        {}},
+        StaleRecordCase{"WhoseWindowsAreGone",
+                        [](testing::FakeWorkspace& apps, testing::InMemoryDefaultsDatabase&) {
+                            apps.quit("chat");
+                        },
+                        {}},
+        StaleRecordCase{"Damaged",
+                        [](testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase& state) {
+                            state.set(PrivacyModeJournal::recordKey, "{\"format\":1,");
+                        },
+                        {"Velvane: estado del modo privado dañado, copia guardada en " +
+                         std::string(PrivacyModeJournal::recordKey) + ".damaged-1"}}),
+    testing::CaseName());
 
 struct NameCase {
     std::string name;

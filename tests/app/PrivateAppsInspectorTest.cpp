@@ -24,22 +24,26 @@ TEST_F(PrivateAppsInspectorTest, NoPrivateApplicationsGiveZerosAndNoRows) {
     EXPECT_TRUE(PrivateAppsInspector::rows(workspace, {}).empty());
 }
 
-TEST_F(PrivateAppsInspectorTest, CountsAndRowsFollowTheFirstInstance) {
+TEST_F(PrivateAppsInspectorTest, AnApplicationIsHiddenOnlyWhenEveryInstanceIs) {
     run("visible", 1, false);
     run("hidden", 2, true);
     run("mixed", 3, true);
     run("mixed", 4, false);
+    run("both", 5, true);
+    run("both", 6, true);
     const std::vector<TargetApp> targets = {{"visible", "Visible App"},
                                             {"hidden", "Hidden App"},
                                             {"gone", "Gone App"},
                                             {"mixed", "Mixed App"},
+                                            {"both", "Both Hidden"},
                                             {"visible", "Visible Again"}};
 
-    EXPECT_EQ(PrivateAppsInspector::report(workspace, targets), (PrivateAppsReport{5, 4, 2, 2}));
+    EXPECT_EQ(PrivateAppsInspector::report(workspace, targets), (PrivateAppsReport{6, 5, 3, 2}));
     const std::vector<PrivateAppRow> expected = {{"visible", "Visible App", V::visible},
                                                  {"hidden", "Hidden App", V::hidden},
                                                  {"gone", "Gone App", V::notRunning},
-                                                 {"mixed", "Mixed App", V::hidden},
+                                                 {"mixed", "Mixed App", V::visible},
+                                                 {"both", "Both Hidden", V::hidden},
                                                  {"visible", "Visible Again", V::visible}};
     EXPECT_EQ(PrivateAppsInspector::rows(workspace, targets), expected);
 }

@@ -176,5 +176,52 @@ TEST_F(HideEngineTest, TargetsKeepTheirOrder) {
                                       "isHidden(A)", "hide(A)"}));
 }
 
+TEST_F(HideEngineTest, ATargetListedTwiceIsHiddenOnceAndRestored) {
+    engine.activate({"A", "B", "A"});
+    EXPECT_EQ(desktop.calls(),
+              (Calls{"isRunning(A)", "isHidden(A)", "hide(A)", "isRunning(B)", "isHidden(B)"}));
+
+    desktop.clearCalls();
+    engine.deactivate();
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)"}));
+    EXPECT_FALSE(desktop.hidden("A"));
+}
+
+TEST_F(HideEngineTest, AResumedRecordRestoresWhatTheEarlierEngineHid) {
+    activateABC();
+    const HideEngineRecord record = engine.record();
+    EXPECT_EQ(record, (HideEngineRecord{true, {"A", "B", "C"}, {"A"}, {{"A", false}, {"B", true}}}));
+
+    HideEngine later(desktop);
+    later.resume(record);
+    EXPECT_TRUE(later.isActive());
+    EXPECT_EQ(desktop.calls(), Calls{}) << "resuming asks the backend nothing";
+    desktop.launch("C");
+    EXPECT_TRUE(later.reapply("C")) << "the targets carry over";
+
+    desktop.clearCalls();
+    later.deactivate();
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)"}));
+    EXPECT_EQ(later.record(), HideEngineRecord{});
+}
+
+TEST_F(HideEngineTest, EveryChangeOfTheRecordsIsAnnounced) {
+    std::vector<HideEngineRecord> announced;
+    engine.onChange = [&] { announced.push_back(engine.record()); };
+
+    engine.deactivate();
+    EXPECT_TRUE(announced.empty()) << "an inactive engine with empty records changes nothing";
+
+    engine.activate({"A"});
+    desktop.userShows("A");
+    EXPECT_TRUE(engine.reapply("A"));
+    EXPECT_FALSE(engine.reapply("Z"));
+    engine.reveal("A");
+    engine.deactivate();
+    const HideEngineRecord on{true, {"A"}, {"A"}, {{"A", false}}};
+    EXPECT_EQ(announced, (std::vector<HideEngineRecord>{
+                             on, on, HideEngineRecord{true, {}, {}, {}}, HideEngineRecord{}}));
+}
+
 }  // namespace
 }  // namespace velvane

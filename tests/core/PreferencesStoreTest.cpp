@@ -1,9 +1,12 @@
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/PreferencesCodec.h"
 #include "core/PreferencesStore.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CorePrinters.h"
@@ -140,6 +143,8 @@ TEST_P(PreferencesMalformedTest, FallsBackWholeAndLeavesTheDocumentInPlace) {
     store(GetParam().document);
     EXPECT_EQ(preferences.load(), Preferences{});
     EXPECT_EQ(stored(), GetParam().document);
+    EXPECT_TRUE(defaults.setAsideCopies(PreferencesStore::preferencesKey).empty())
+        << "only a save sets a document aside";
 }
 
 // Each document also holds a valid private application, which must not survive the fallback.
@@ -277,6 +282,100 @@ TEST_F(PreferencesStoreTest, AFailedWriteLeavesThePreviousDocument) {
     preferences.save(Preferences{});
 
     EXPECT_EQ(preferences.load(), previous);
+}
+
+struct SetAsideCase {
+    std::string name;
+    std::optional<std::string> document;
+    bool readable;
+    bool setAside;
+};
+
+class PreferencesSetAsideTest : public PreferencesStoreTest,
+                                public ::testing::WithParamInterface<SetAsideCase> {
+  protected:
+    void SetUp() override {
+        preferences.onDamagedDocumentSetAside = [this](const std::string& location) {
+            locations.push_back(location);
+        };
+        if (const auto& document = GetParam().document) {
+            if (GetParam().readable) {
+                store(*document);
+            } else {
+                defaults.storeUnreadable(PreferencesStore::preferencesKey, *document);
+            }
+        }
+    }
+
+    std::vector<std::string> copies() const {
+        return defaults.setAsideCopies(PreferencesStore::preferencesKey);
+    }
+
+    std::vector<std::string> locations;
+};
+
+TEST_P(PreferencesSetAsideTest, ADocumentThatDoesNotLoadIsSetAsideOnceBeforeTheFirstSave) {
+    const SetAsideCase& c = GetParam();
+    Preferences record;
+    record.launchAtLogin = true;
+    preferences.save(record);
+
+    const auto expectedCopies =
+        c.setAside ? std::vector<std::string>{*c.document} : std::vector<std::string>{};
+    const auto expectedLocations = c.setAside
+                                       ? std::vector<std::string>{preferences.key() + ".damaged-1"}
+                                       : std::vector<std::string>{};
+    EXPECT_EQ(copies(), expectedCopies);
+    EXPECT_EQ(locations, expectedLocations);
+    EXPECT_EQ(preferences.load(), record);
+
+    record.hasOnboarded = true;
+    preferences.save(record);
+    EXPECT_EQ(copies(), expectedCopies) << "the saved document loads, so it is not set aside";
+    EXPECT_EQ(locations, expectedLocations);
+    EXPECT_EQ(preferences.load(), record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, PreferencesSetAsideTest,
+    ::testing::Values(
+        SetAsideCase{"DamagedJSON", R"({"targetApps":[{"bundleID":"a","displayName":"A"})", true,
+                     true},
+        SetAsideCase{"WrongShape", R"({"targetApps":[{"bundleID":"a"}],"launchAtLogin":"no"})",
+                     true, true},
+        SetAsideCase{"Unreadable", R"({"hasOnboarded":true})", false, true},
+        SetAsideCase{"ValidDocument", R"({"hasOnboarded":true,"language":"fr"})", true, false},
+        SetAsideCase{"NothingStored", std::nullopt, true, false}),
+    testing::CaseName());
+
+TEST_F(PreferencesStoreTest, AFailedSetAsideStillSavesAndReportsNothing) {
+    int reports = 0;
+    preferences.onDamagedDocumentSetAside = [&](const std::string&) { ++reports; };
+    store("velvane");
+    defaults.failSetAsides(true);
+
+    Preferences record;
+    record.language = AppLanguage::es;
+    preferences.save(record);
+
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(preferences.load(), record);
+}
+
+TEST_F(PreferencesStoreTest, WithoutAListenerADamagedDocumentIsStillSetAside) {
+    store("velvane");
+    preferences.save(Preferences{});
+    EXPECT_EQ(defaults.setAsideCopies(preferences.key()), std::vector<std::string>{"velvane"});
+    EXPECT_EQ(stored(), PreferencesCodec::encode(Preferences{}));
+}
+
+TEST_F(PreferencesStoreTest, ARecordThatCannotBeEncodedSetsNothingAside) {
+    store("velvane");
+    Preferences broken;
+    broken.targetApps = {{"app", "\xc3\x28 not UTF-8"}};
+    preferences.save(broken);
+    EXPECT_TRUE(defaults.setAsideCopies(preferences.key()).empty());
+    EXPECT_EQ(stored(), "velvane");
 }
 
 TEST_F(PreferencesStoreTest, UsesTheVersionedKey) {

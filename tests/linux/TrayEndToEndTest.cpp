@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "core/PreferencesStore.h"
 #include "platform/linux/PosixProcessRunner.h"
@@ -343,6 +344,46 @@ TEST_F(TrayEndToEndTest, TheTrayIconOpensThePanelWhoseButtonsHideAndRestoreTheAp
     testing::xdotool::pressKey("Escape");
     EXPECT_TRUE(waitUntil([&] { return !popover().has_value(); }, kPatience))
         << "Escape closed the popover";
+}
+
+TEST_F(TrayEndToEndTest, PrivacyModeOutlivesAKilledVelvaneAndRestoreThenBringsItAllBack) {
+    // One private application as three processes, one of them minimized by the user.
+    const auto terminal = [](const std::string& name) {
+        return std::vector<std::string>{path("xterm"), "-name", name, "-class", "VelvaneTerm"};
+    };
+    const Window one = startClient(terminal("termone"), "termone");
+    const Window two = startClient(terminal("termtwo"), "termtwo");
+    const Window kept = startClient(terminal("termkept"), "termkept");
+    probe->iconify(kept);
+    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(kept); }, kPatience));
+
+    startVelvane();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
+    const std::string openIcon = iconPixels();
+    testing::xdotool::clickAt(icon->center());
+    QRect panel = waitForPopover();
+    testing::xdotool::clickAt(
+        QPoint(panel.left() + kFixEverythingFromLeft, panel.bottom() - kButtonRowFromBottom));
+    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(one) && probe->isIconic(two); }, kPatience))
+        << "Fix Everything left a terminal on screen";
+
+    ::kill(velvane->pid(), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return velvane->hasExited(); }, kPatience));
+    EXPECT_TRUE(probe->isIconic(one) && probe->isIconic(two)) << "nothing was undone";
+    startVelvane();
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
+    EXPECT_TRUE(waitUntil([&] { return iconPixels() != openIcon; }, kPatience))
+        << "the new start shows privacy mode on";
+    testing::xdotool::clickAt(icon->center());
+    panel = waitForPopover();
+    testing::xdotool::clickAt(
+        QPoint(panel.left() + kRestoreFromLeft, panel.bottom() - kButtonRowFromBottom));
+    EXPECT_TRUE(
+        waitUntil([&] { return !probe->isIconic(one) && !probe->isIconic(two); }, kPatience))
+        << "Restore after the new start showed what privacy mode hid";
+    EXPECT_TRUE(probe->isIconic(kept)) << "what the user had minimized stays minimized";
+    EXPECT_TRUE(waitUntil([&] { return iconPixels() == openIcon; }, kPatience));
 }
 
 TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt) {

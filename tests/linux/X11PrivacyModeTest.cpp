@@ -5,18 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include "Velvane/FixEverything.h"
+#include "Velvane/PrivateAppsInspector.h"
 #include "Velvane/SystemAppHiding.h"
 #include "Velvane/WorkspaceObserver.h"
 #include "core/HideEngine.h"
 #include "tests/linux/X11WorkspaceFixture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "tests/support/RecordingProcessRunner.h"
 
 namespace velvane::testing {
 namespace {
 
 using Names = std::vector<std::string>;
+using Windows = std::vector<std::uint32_t>;
 
-// Privacy mode as the application runs it: the hide engine over SystemAppHiding over the X11
-// workspace, with real windows under openbox.
+// Privacy mode as the application runs it: Fix Everything and the hide engine over
+// SystemAppHiding over the X11 workspace, with real windows under openbox. The desktop has no
+// icon setting, so only windows change.
 class X11PrivacyModeTest : public X11WorkspaceFixture {
   protected:
     void SetUp() override {
@@ -39,34 +46,150 @@ class X11PrivacyModeTest : public X11WorkspaceFixture {
         ASSERT_TRUE(waitUntil([&] { return probe->isIconic(window); }));
     }
 
+    void fixEverything(const std::vector<TargetApp>& targets) {
+        Preferences preferences;
+        preferences.targetApps = targets;
+        store.save(preferences);
+        FixEverything::run(*engine, store, desktop);
+    }
+
+    // The first window of each of the application's `count` processes, in the system's order.
+    Windows windowsOfInstances(const std::string& bundleID, std::size_t count) {
+        Windows windows;
+        for (const AppInstance& instance : waitForInstances(bundleID, count)) {
+            windows.push_back(static_cast<std::uint32_t>(instance.windows.front()));
+        }
+        return windows;
+    }
+
+    bool allIconic(const Windows& windows) {
+        return std::all_of(windows.begin(), windows.end(),
+                           [&](std::uint32_t w) { return probe->isIconic(w); });
+    }
+
+    bool noneIconic(const Windows& windows) {
+        return std::none_of(windows.begin(), windows.end(),
+                            [&](std::uint32_t w) { return probe->isIconic(w); });
+    }
+
+    InMemoryDefaultsDatabase defaults;
+    PreferencesStore store{defaults};
+    InMemoryDefaultsDatabase desktopState;
+    RecordingProcessRunner runner;
+    const DesktopContext desktop{runner, DesktopEnvironment::other, desktopState, "/nonexistent"};
     std::unique_ptr<SystemAppHiding> hiding;
     std::unique_ptr<HideEngine> engine;
 };
 
-TEST_F(X11PrivacyModeTest, HidesVisiblePrivateAppsAndRestoresExactlyThose) {
-    startApplication("mail", "Mail");
-    startApplication("diary", "Diary");
-    startApplication("editor", "Editor");
-    const auto mail = firstWindow("Mail");
-    const auto diary = firstWindow("Diary");
-    const auto editor = firstWindow("Editor");
-    minimizeAsTheUser(diary);
+// One private application run as several processes, each with one window, some of which the
+// user minimized before privacy mode; bit i of `userMinimized` is the i-th process's window.
+struct ProcessesCase {
+    std::string name;
+    std::size_t processes;
+    unsigned userMinimized;
+};
 
-    engine->activate({"Mail", "Diary", "Chat"});
-    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(mail); }));
-    EXPECT_TRUE(probe->hasHiddenState(mail));
-    EXPECT_TRUE(probe->isIconic(diary));
-    EXPECT_FALSE(probe->isIconic(editor));
+class X11PrivacyModeProcessesTest : public X11PrivacyModeTest,
+                                    public ::testing::WithParamInterface<ProcessesCase> {};
+
+TEST_P(X11PrivacyModeProcessesTest, NothingStaysOnScreenAndRestoreLeavesTheUsersWindowsMinimized) {
+    const ProcessesCase& c = GetParam();
+    for (std::size_t i = 0; i < c.processes; ++i) {
+        startApplication("diary", "Diary", "diary" + std::to_string(i));
+    }
+    startApplication("other", "Other");
+    const Windows windows = windowsOfInstances("Diary", c.processes);
+    Windows minimizedByUser;
+    Windows shown;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        ((c.userMinimized >> i) & 1U ? minimizedByUser : shown).push_back(windows[i]);
+    }
+    for (std::uint32_t window : minimizedByUser) {
+        minimizeAsTheUser(window);
+    }
+    const std::vector<TargetApp> targets = {{"Diary", "Diary"}};
+    EXPECT_EQ(PrivateAppsInspector::report(*workspace, targets).visibleCount,
+              shown.empty() ? 0 : 1);
+
+    fixEverything(targets);
+    ASSERT_TRUE(waitUntil([&] { return allIconic(windows); })) << "a window stayed on screen";
+    EXPECT_EQ(hiding->isHidden("Diary"), true);
+    EXPECT_EQ(PrivateAppsInspector::report(*workspace, targets), (PrivateAppsReport{1, 1, 0, 1}));
+    EXPECT_FALSE(probe->isIconic(firstWindow("Other")));
+
+    engine->deactivate();
+    ASSERT_TRUE(waitUntil([&] { return noneIconic(shown); })) << "Restore left a window hidden";
+    EXPECT_TRUE(allIconic(minimizedByUser)) << "Restore showed a window the user had minimized";
+}
+
+std::vector<ProcessesCase> processesCases() {
+    std::vector<ProcessesCase> cases;
+    for (std::size_t processes : {2U, 3U}) {
+        for (unsigned mask = 0; mask < (1U << processes); ++mask) {
+            std::string name = std::to_string(processes) + "ProcessesMinimized";
+            for (std::size_t i = 0; i < processes; ++i) {
+                name += (mask >> i) & 1U ? "Y" : "N";
+            }
+            cases.push_back({name, processes, mask});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinations, X11PrivacyModeProcessesTest,
+                         ::testing::ValuesIn(processesCases()), testing::CaseName());
+
+TEST_F(X11PrivacyModeTest, AWindowOfAProcessWithSeveralIsHiddenWithItsSiblings) {
+    XTestClient& client = startApplication("mail", "Mail", "inbox");
+    const auto inbox = firstWindow("Mail");
+    const auto draft = mapManaged(client, {.name = "draft", .instance = "mail", .className = "Mail"});
+    const auto old = mapManaged(client, {.name = "old", .instance = "mail", .className = "Mail"});
+    minimizeAsTheUser(old);
+
+    fixEverything({{"Mail", "Mail"}, {"Mail", "Mail again"}});
+    ASSERT_TRUE(waitUntil([&] { return allIconic({inbox, draft}); }));
+    engine->deactivate();
+    EXPECT_TRUE(waitUntil([&] { return noneIconic({inbox, draft}); }))
+        << "a private application listed twice is restored too";
+    EXPECT_TRUE(probe->isIconic(old));
+}
+
+TEST_F(X11PrivacyModeTest, RestoreGivesTheFocusBackToTheWindowThatHadIt) {
+    XTestClient& client = startApplication("mail", "Mail", "inbox");
+    const auto inbox = firstWindow("Mail");
+    const auto draft = mapManaged(client, {.name = "draft", .instance = "mail", .className = "Mail"});
+    startApplication("editor", "Editor");
+    const auto editor = firstWindow("Editor");
+    probe->activate(inbox);
+    ASSERT_TRUE(waitUntil([&] { return probe->activeWindow() == inbox; }));
+
+    fixEverything({{"Mail", "Mail"}});
+    ASSERT_TRUE(waitUntil([&] { return allIconic({inbox, draft}); }));
+    probe->activate(editor);
+    ASSERT_TRUE(waitUntil([&] { return probe->activeWindow() == editor; }));
+
+    engine->deactivate();
+    ASSERT_TRUE(waitUntil([&] { return noneIconic({inbox, draft}); }));
+    EXPECT_TRUE(waitUntil([&] { return probe->activeWindow() == inbox; }));
+}
+
+TEST_F(X11PrivacyModeTest, AWindowThatOpensWhilePrivacyModeIsOnIsHiddenAndRestored) {
+    WorkspaceObserver observer(*workspace);
+    observer.onAppAppeared = [&](const std::string& bundleID) { engine->reapply(bundleID); };
+    observer.start();
+    XTestClient& client = startApplication("mail", "Mail", "inbox");
+    const auto inbox = firstWindow("Mail");
+    startApplication("editor", "Editor");
+    waitUntilFocused("Editor");
+
+    fixEverything({{"Mail", "Mail"}});
+    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(inbox); }));
+    const auto late = mapManaged(client, {.name = "late", .instance = "mail", .className = "Mail"});
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(late); })) << "the new window stayed";
     EXPECT_EQ(hiding->isHidden("Mail"), true);
 
     engine->deactivate();
-    ASSERT_TRUE(waitUntil([&] { return !probe->isIconic(mail); }));
-    EXPECT_TRUE(waitUntil([&] { return probe->activeWindow() == mail; }));
-    EXPECT_EQ(workspace->frontmostApplication()->bundleID, "Mail");
-    // The one the user had minimized stays so.
-    EXPECT_TRUE(probe->isIconic(diary));
-    EXPECT_EQ(hiding->isHidden("Diary"), true);
-    EXPECT_FALSE(probe->isIconic(editor));
+    EXPECT_TRUE(waitUntil([&] { return noneIconic({inbox, late}); }));
 }
 
 TEST_F(X11PrivacyModeTest, AnApplicationLaunchedDuringPrivacyModeIsHiddenAgainAndStaysHidden) {
@@ -92,34 +215,6 @@ TEST_F(X11PrivacyModeTest, AnApplicationLaunchedDuringPrivacyModeIsHiddenAgainAn
     ASSERT_TRUE(waitUntil(
         [&] { return std::find(appeared.begin(), appeared.end(), "Marker") != appeared.end(); }));
     EXPECT_TRUE(probe->isIconic(chat));
-}
-
-TEST_F(X11PrivacyModeTest, IsHiddenAsksTheFirstInstanceWhileHideAndUnhideActOnAll) {
-    XTestClient& first = startApplication("twin", "Twin");
-    XTestClient& second = startApplication("twin", "Twin");
-    const auto instances = waitForInstances("Twin", 2);
-    ASSERT_EQ(instances.size(), 2u);
-    ASSERT_EQ(instances[0].processID, first.pid());
-    ASSERT_EQ(instances[1].processID, second.pid());
-    const auto firstTwin = static_cast<std::uint32_t>(instances[0].windows.front());
-    const auto secondTwin = static_cast<std::uint32_t>(instances[1].windows.front());
-
-    minimizeAsTheUser(secondTwin);
-    EXPECT_EQ(hiding->isHidden("Twin"), false);
-    probe->activate(secondTwin);
-    ASSERT_TRUE(waitUntil([&] { return !probe->isIconic(secondTwin); }));
-    minimizeAsTheUser(firstTwin);
-    EXPECT_EQ(hiding->isHidden("Twin"), true);
-
-    hiding->unhide("Twin");
-    ASSERT_TRUE(waitUntil([&] { return !probe->isIconic(firstTwin); }));
-    // Each instance is brought to the front in turn, so the last one ends frontmost.
-    EXPECT_TRUE(waitUntil([&] { return probe->activeWindow() == secondTwin; }));
-
-    hiding->hide("Twin");
-    EXPECT_TRUE(
-        waitUntil([&] { return probe->isIconic(firstTwin) && probe->isIconic(secondTwin); }));
-    EXPECT_EQ(hiding->isHidden("Twin"), true);
 }
 
 TEST_F(X11PrivacyModeTest, AnApplicationThatIsNotRunningHasNoHiddenState) {

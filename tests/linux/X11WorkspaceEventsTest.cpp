@@ -71,6 +71,20 @@ TEST_F(X11WorkspaceEventsTest, ASecondProcessOfAnApplicationIsALaunch) {
     EXPECT_EQ(launches, (Names{"Twin", "Marker"}));
 }
 
+TEST_F(X11WorkspaceEventsTest, ANewWindowOfARunningInstanceIsALaunch) {
+    XTestClient& client = startApplication("mail", "Mail", "inbox");
+    startApplication("editor", "Editor");
+    waitUntilFocused("Editor");
+    workspace->observeLaunches(recordInto(launches));
+
+    mapManaged(client, {.name = "draft", .instance = "mail", .className = "Mail"});
+    ASSERT_TRUE(waitUntil([&] { return launches == Names{"Mail"}; }))
+        << ::testing::PrintToString(launches);
+    client.destroy("draft");
+    launchMarkerAndWait();
+    EXPECT_EQ(launches, (Names{"Mail", "Marker"})) << "a window that closes is no launch";
+}
+
 TEST_F(X11WorkspaceEventsTest, WindowsWithoutWmClassAreNeverReported) {
     observeBoth();
     XTestClient& client = startClient();

@@ -57,10 +57,18 @@ TEST_F(X11WorkspaceTest, IsHiddenOnlyWhenEveryWindowIsIconified) {
     EXPECT_TRUE(firstInstance("Gamma").isHidden);
 }
 
-TEST_F(X11WorkspaceTest, HideIconifiesEveryWindowAndUnhideRestoresThem) {
+TEST_F(X11WorkspaceTest, HideIconifiesTheVisibleWindowsAndRestoreShowsThemAgainInOrder) {
     XTestClient& client = startClient();
     const auto one = mapManaged(client, {.name = "one", .instance = "delta", .className = "Delta"});
     const auto two = mapManaged(client, {.name = "two", .instance = "delta", .className = "Delta"});
+    const auto kept =
+        mapManaged(client, {.name = "kept", .instance = "delta", .className = "Delta"});
+    probe->iconify(kept);
+    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(kept); }));
+    EXPECT_EQ(firstInstance("Delta").minimizedWindows, std::vector<std::uint64_t>{kept});
+    startApplication("other", "Other");
+    waitUntilFocused("Other");
+    const auto other = firstWindow("Other");
 
     workspace->hide(firstInstance("Delta"));
     ASSERT_TRUE(waitUntil([&] { return probe->isIconic(one) && probe->isIconic(two); }));
@@ -68,11 +76,34 @@ TEST_F(X11WorkspaceTest, HideIconifiesEveryWindowAndUnhideRestoresThem) {
     EXPECT_TRUE(probe->hasHiddenState(two));
     EXPECT_TRUE(waitUntil([&] { return firstInstance("Delta").isHidden; }));
 
-    workspace->unhide(firstInstance("Delta"));
+    workspace->restoreWindows({two, one});
     ASSERT_TRUE(waitUntil([&] { return !probe->isIconic(one) && !probe->isIconic(two); }));
     EXPECT_FALSE(probe->hasHiddenState(one));
-    EXPECT_FALSE(probe->hasHiddenState(two));
+    EXPECT_TRUE(probe->isIconic(kept)) << "only the windows given are restored";
+    EXPECT_TRUE(waitUntil([&] { return probe->activeWindow() == other; }))
+        << "the focus went back to where it was";
+    const auto stack = workspace->stackingOrder();
+    const auto position = [&](std::uint64_t w) { return std::find(stack.begin(), stack.end(), w); };
+    EXPECT_LT(position(two), position(one)) << "the last restored ends above the others";
     EXPECT_FALSE(firstInstance("Delta").isHidden);
+}
+
+TEST_F(X11WorkspaceTest, TheFocusedWindowOutlastsAWindowOfVelvanesOwn) {
+    startApplication("editor", "Editor");
+    waitUntilFocused("Editor");
+    const auto editor = firstWindow("Editor");
+    workspace->observeActivations([](const AppInstance&) {});
+    EXPECT_EQ(workspace->focusedWindow(), editor);
+
+    // A window that names this process is never listed, as Velvane's own popover is not.
+    const auto own = mapManaged(startClient(), {.name = "popover",
+                                                .instance = "velvane",
+                                                .className = "velvane",
+                                                .processID = ::getpid()});
+    probe->activate(own);
+    ASSERT_TRUE(waitUntil([&] { return probe->activeWindow() == own; }));
+    EXPECT_TRUE(waitUntil([&] { return workspace->focusedWindow() == editor; }));
+    EXPECT_FALSE(workspace->displayName().empty());
 }
 
 TEST_F(X11WorkspaceTest, ActivateBringsTheInstanceToTheFrontAndMakesItFrontmost) {
@@ -105,7 +136,7 @@ TEST_F(X11WorkspaceTest, ActivatingAHiddenInstanceShowsIt) {
     workspace->hide(firstInstance("Eta"));
     ASSERT_TRUE(waitUntil([&] { return probe->isIconic(static_cast<std::uint32_t>(window)); }));
 
-    workspace->unhide(firstInstance("Eta"));
+    workspace->restoreWindows({window});
     workspace->activateIgnoringOtherApps(firstInstance("Eta"));
     EXPECT_TRUE(waitUntil([&] { return probe->activeWindow() == window; }));
     EXPECT_FALSE(probe->isIconic(static_cast<std::uint32_t>(window)));
@@ -253,7 +284,8 @@ TEST_F(X11WorkspaceTest, WindowsThatVanishedBetweenTwoRequestsAreSkipped) {
     EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
 
     workspace->hide(stale);
-    workspace->unhide(stale);
+    workspace->restoreWindows(stale.windows);
+    workspace->activateWindow(kNeverExisted);
     workspace->activateIgnoringOtherApps(stale);
     EXPECT_EQ(instancesOf("Stay").size(), 1u);
     EXPECT_EQ(firstInstance("Stay").processID, stay.pid());
@@ -272,8 +304,10 @@ TEST_F(X11WorkspaceTest, ALostConnectionLeavesEveryAnswerEmpty) {
     EXPECT_EQ(workspace->frontmostApplication(), std::nullopt);
     EXPECT_EQ(workspace->menuBarOwningApplication(), std::nullopt);
     workspace->hide(before);
-    workspace->unhide(before);
+    workspace->restoreWindows(before.windows);
     workspace->activateIgnoringOtherApps(before);
+    EXPECT_TRUE(workspace->stackingOrder().empty());
+    EXPECT_EQ(workspace->focusedWindow(), std::nullopt);
     workspace->observeActivations([](const AppInstance&) {});
     // The event loop runs on with the closed connection.
     EXPECT_FALSE(waitUntil([&] { return !launches.empty(); }, std::chrono::milliseconds(200)));

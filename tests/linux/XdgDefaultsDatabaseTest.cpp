@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/VirtualClock.h"
 
 namespace velvane {
 namespace {
@@ -32,6 +37,15 @@ std::vector<std::string> entries(const fs::path& directory) {
         names.push_back(entry.path().filename().string());
     }
     return names;
+}
+
+std::vector<std::string> allPaths(const fs::path& root) {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 class XdgDefaultsDatabaseTest : public ::testing::Test {
@@ -137,6 +151,213 @@ TEST_F(XdgDefaultsDatabaseTest, PreferencesSurviveTheRoundTripThroughFiles) {
     record.targetApps = {{"org.signal.Signal", "Signal"}};
     record.language = AppLanguage::ar;
     store.save(record);
+    EXPECT_EQ(PreferencesStore(database).load(), record);
+}
+
+// A set-aside copy named after the virtual clock's time, 2024-03-05 07:08:09.012 UTC.
+class XdgDefaultsDatabaseSetAsideTest : public XdgDefaultsDatabaseTest {
+  protected:
+    void SetUp() override {
+        using namespace std::chrono;
+        clock.setWallClockOrigin(sys_days{2024y / March / 5} + 7h + 8min + 9s + 12ms);
+    }
+
+    fs::path copyAt(std::string_view timeStamp) const {
+        return folder() / (std::string(kKey) + ".damaged-" + std::string(timeStamp));
+    }
+
+    testing::VirtualClock clock;
+    XdgDefaultsDatabase timed{folder(), clock};
+};
+
+struct SetAsideValueCase {
+    std::string name;
+    std::string value;
+};
+
+class XdgDefaultsDatabaseSetAsideValueTest
+    : public XdgDefaultsDatabaseSetAsideTest,
+      public ::testing::WithParamInterface<SetAsideValueCase> {};
+
+TEST_P(XdgDefaultsDatabaseSetAsideValueTest, CopiesTheExactBytesBesideTheKey) {
+    const std::string& value = GetParam().value;
+    ASSERT_TRUE(timed.set(kKey, value));
+
+    const auto location = timed.setAside(kKey);
+
+    const fs::path copy = copyAt("20240305-070809.012");
+    ASSERT_EQ(location, copy.string());
+    EXPECT_EQ(readFile(copy), value);
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(folder() / kKey), value) << "the value itself stays";
+    auto names = entries(folder());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{kKey, copy.filename().string()}))
+        << "no temporary file is left";
+}
+
+std::string patterned(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7919) % 251);
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, XdgDefaultsDatabaseSetAsideValueTest,
+    ::testing::Values(SetAsideValueCase{"Small", std::string("{\"a\":\0\xff", 7)},
+                      SetAsideValueCase{"Empty", ""},
+                      SetAsideValueCase{"LargerThanReadable",
+                                        patterned(XdgDefaultsDatabase::maximumValueSize + 1)}),
+    testing::CaseName());
+
+TEST_F(XdgDefaultsDatabaseSetAsideTest, CopiesWithinOneMillisecondAreNumbered) {
+    ASSERT_TRUE(timed.set(kKey, "value"));
+    EXPECT_EQ(timed.setAside(kKey), copyAt("20240305-070809.012").string());
+    EXPECT_EQ(timed.setAside(kKey), copyAt("20240305-070809.012-2").string());
+    EXPECT_EQ(timed.setAside(kKey), copyAt("20240305-070809.012-3").string());
+}
+
+struct KeptCopiesCase {
+    std::string name;
+    int copies;
+    double secondsBetween;
+};
+
+class XdgDefaultsDatabaseKeptCopiesTest : public XdgDefaultsDatabaseSetAsideTest,
+                                          public ::testing::WithParamInterface<KeptCopiesCase> {};
+
+TEST_P(XdgDefaultsDatabaseKeptCopiesTest, KeepsOnlyTheThreeNewestCopiesOfTheKey) {
+    ASSERT_TRUE(timed.set("other", "other value"));
+    ASSERT_TRUE(timed.setAside("other").has_value());
+    const auto otherNames = entries(folder());
+
+    std::vector<std::string> locations;
+    for (int i = 0; i < GetParam().copies; ++i) {
+        ASSERT_TRUE(timed.set(kKey, "value " + std::to_string(i)));
+        const auto location = timed.setAside(kKey);
+        ASSERT_TRUE(location.has_value());
+        locations.push_back(*location);
+        clock.advance(GetParam().secondsBetween);
+    }
+
+    std::vector<std::string> copies;
+    for (const auto& path : allPaths(folder())) {
+        if (fs::path(path).filename().string().starts_with(std::string(kKey) + ".damaged-")) {
+            copies.push_back(path);
+        }
+    }
+    std::vector<std::string> newest(locations.end() - 3, locations.end());
+    std::sort(newest.begin(), newest.end());
+    EXPECT_EQ(copies, newest);
+    const std::string lastValue = "value " + std::to_string(GetParam().copies - 1);
+    EXPECT_EQ(readFile(locations.back()), lastValue);
+    EXPECT_EQ(timed.data(kKey), lastValue);
+    for (const auto& name : otherNames) {
+        EXPECT_TRUE(fs::exists(folder() / name)) << name;
+    }
+}
+
+// Twelve copies in one millisecond end in "-10" to "-12", which come after "-9" in time.
+INSTANTIATE_TEST_SUITE_P(Copies, XdgDefaultsDatabaseKeptCopiesTest,
+                         ::testing::Values(KeptCopiesCase{"OneSecondApart", 5, 1.0},
+                                           KeptCopiesCase{"AcrossADayBoundary", 5, 6 * 3600.0},
+                                           KeptCopiesCase{"SameMillisecond", 12, 0.0}),
+                         testing::CaseName());
+
+// The copy just made is the one the log points to, so it stays even when its time sorts first.
+TEST_F(XdgDefaultsDatabaseSetAsideTest, ACopyMadeAfterTheClockWentBackIsKept) {
+    ASSERT_TRUE(timed.set(kKey, "value"));
+    std::vector<std::string> earlier;
+    for (int i = 0; i < 3; ++i) {
+        earlier.push_back(timed.setAside(kKey).value());
+        clock.advance(1.0);
+    }
+    clock.advance(-3600.0);
+
+    const auto latest = timed.setAside(kKey);
+
+    ASSERT_TRUE(latest.has_value());
+    EXPECT_TRUE(fs::exists(*latest));
+    EXPECT_FALSE(fs::exists(earlier[0]));
+    EXPECT_TRUE(fs::exists(earlier[1]));
+    EXPECT_TRUE(fs::exists(earlier[2]));
+}
+
+struct NothingToSetAsideCase {
+    std::string name;
+    std::string key;
+    std::function<void(const fs::path& folder)> prepare;
+};
+
+class XdgDefaultsDatabaseNothingToSetAsideTest
+    : public XdgDefaultsDatabaseSetAsideTest,
+      public ::testing::WithParamInterface<NothingToSetAsideCase> {};
+
+TEST_P(XdgDefaultsDatabaseNothingToSetAsideTest, MakesNoCopy) {
+    fs::create_directories(folder());
+    GetParam().prepare(folder());
+    const auto before = allPaths(scratch.path());
+
+    EXPECT_EQ(timed.setAside(GetParam().key), std::nullopt);
+
+    EXPECT_EQ(allPaths(scratch.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, XdgDefaultsDatabaseNothingToSetAsideTest,
+    ::testing::Values(
+        NothingToSetAsideCase{"NothingStored", kKey, [](const fs::path&) {}},
+        NothingToSetAsideCase{"KeyOutsideTheFolder", "../escaped",
+                              [](const fs::path& folder) {
+                                  std::ofstream(folder.parent_path() / "escaped") << "outside";
+                              }},
+        NothingToSetAsideCase{
+            "HiddenKey", ".hidden",
+            [](const fs::path& folder) { std::ofstream(folder / ".hidden") << "hidden"; }},
+        NothingToSetAsideCase{"FolderInPlaceOfTheValue", kKey,
+                              [](const fs::path& folder) { fs::create_directory(folder / kKey); }},
+        NothingToSetAsideCase{"LargerThanACopyMayBe", kKey,
+                              [](const fs::path& folder) {
+                                  std::ofstream(folder / kKey) << "{}";
+                                  fs::resize_file(folder / kKey,
+                                                  XdgDefaultsDatabase::maximumSetAsideSize + 1);
+                              }}),
+    testing::CaseName());
+
+TEST_F(XdgDefaultsDatabaseTest, ContainsAValueEvenWhenItIsTooLargeToRead) {
+    EXPECT_FALSE(database.contains(kKey));
+    ASSERT_TRUE(database.set(kKey, "{}"));
+    EXPECT_TRUE(database.contains(kKey));
+    fs::resize_file(folder() / kKey, XdgDefaultsDatabase::maximumValueSize + 1);
+    EXPECT_EQ(database.data(kKey), std::nullopt);
+    EXPECT_TRUE(database.contains(kKey));
+    EXPECT_FALSE(database.contains("other"));
+}
+
+TEST_F(XdgDefaultsDatabaseTest, ContainsNothingUnderAFolderOrAKeyThatIsNoFileName) {
+    fs::create_directories(folder() / kKey);
+    std::ofstream(folder().parent_path() / "escaped") << "outside";
+    EXPECT_FALSE(database.contains(kKey));
+    EXPECT_FALSE(database.contains("../escaped"));
+}
+
+TEST_F(XdgDefaultsDatabaseTest, PreferencesThatDoNotLoadAreSetAsideBeforeTheSave) {
+    ASSERT_TRUE(database.set(kKey, "{\"targetApps\":["));
+    PreferencesStore store(database);
+    std::vector<std::string> locations;
+    store.onDamagedDocumentSetAside = [&](const std::string& location) {
+        locations.push_back(location);
+    };
+    Preferences record;
+    record.hasOnboarded = true;
+    store.save(record);
+
+    ASSERT_EQ(locations.size(), 1U);
+    EXPECT_EQ(fs::path(locations.front()).parent_path(), folder());
+    EXPECT_EQ(readFile(locations.front()), "{\"targetApps\":[");
     EXPECT_EQ(PreferencesStore(database).load(), record);
 }
 

@@ -9,19 +9,33 @@
 
 namespace velvane::testing {
 
-// A workspace whose running and installed applications the test scripts. Requests are recorded
-// as "hide(id:pid)", "unhide(id:pid)" and "activate(id:pid)" and act on the scripted state as a
-// desktop would; launches and activations are delivered when the test calls launch or activate.
+// A workspace whose running applications, their windows and the installed applications the
+// test scripts. An instance launched without windows gets one, whose handle is its process ID
+// times 100 plus 1 (further windows: plus 2, 3, ...). Requests are recorded as "hide(id:pid)",
+// "restore(w1,w2)", "focus(w)" and "activate(id:pid)" and act on the scripted state as a window
+// manager would; launches and activations are delivered when the test causes them.
 class FakeWorkspace : public Workspace {
   public:
-    // Adds a running instance at the end of the system's order and reports its launch.
+    // Adds a running instance at the end of the system's order, its windows on top of the
+    // stack (all minimized when it is hidden), and reports its launch.
     void launch(AppInstance instance);
     void quit(const std::string& bundleID);
-    // Makes the instance frontmost and reports its activation.
+    // Un-minimizes every window of the instance, focuses its top window and reports the
+    // activation.
     void activate(const std::string& bundleID, std::int64_t processID);
     void setHidden(const std::string& bundleID, std::int64_t processID, bool hidden);
+    // A new window of a running instance, on top of the stack, reported as a launch. Returns
+    // its handle.
+    std::uint64_t openWindow(const std::string& bundleID, std::int64_t processID);
+    void closeWindow(std::uint64_t window);
+    void minimize(std::uint64_t window);
+    // Focus and stacking as the user changes them, without any report.
+    void focus(std::uint64_t window);
+    void setDisplayName(std::string name) { displayName_ = std::move(name); }
     void setInstalled(std::vector<InstalledApplication> applications);
 
+    bool isMinimized(std::uint64_t window) const;
+    const std::vector<std::uint64_t>& stack() const { return stack_; }
     const std::vector<std::string>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
     std::size_t observerCount() const { return observers_.size(); }
@@ -29,8 +43,12 @@ class FakeWorkspace : public Workspace {
     std::vector<AppInstance> runningApplications() override;
     std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
     void hide(const AppInstance& instance) override;
-    void unhide(const AppInstance& instance) override;
+    void restoreWindows(const std::vector<std::uint64_t>& windows) override;
+    void activateWindow(std::uint64_t window) override;
     void activateIgnoringOtherApps(const AppInstance& instance) override;
+    std::vector<std::uint64_t> stackingOrder() override;
+    std::optional<std::uint64_t> focusedWindow() override;
+    std::string displayName() override { return displayName_; }
     std::optional<AppInstance> frontmostApplication() override;
     std::optional<AppInstance> menuBarOwningApplication() override;
     Token observeLaunches(Observer observer) override;
@@ -46,13 +64,20 @@ class FakeWorkspace : public Workspace {
         Observer observer;
     };
 
-    AppInstance* find(const AppInstance& instance);
+    AppInstance* find(const std::string& bundleID, std::int64_t processID);
+    AppInstance* owner(std::uint64_t window);
+    AppInstance listed(const AppInstance& instance) const;
+    std::uint64_t addWindow(AppInstance& instance);
+    void raise(std::uint64_t window);
+    void setMinimized(AppInstance& instance, std::uint64_t window, bool minimized);
     void record(const char* request, const AppInstance& instance);
     void deliver(Event event, const AppInstance& instance);
 
     std::vector<AppInstance> running_;
     std::vector<InstalledApplication> installed_;
-    std::optional<std::size_t> frontmost_;
+    std::vector<std::uint64_t> stack_;
+    std::optional<std::uint64_t> focus_;
+    std::string displayName_ = ":fake";
     std::map<Token, Registration> observers_;
     Token nextToken_ = 1;
     std::vector<std::string> requests_;
