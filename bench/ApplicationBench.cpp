@@ -42,7 +42,7 @@
 #include "bench/TrayProgram.h"
 #include "bench/TrayProgramRun.h"
 #include "core/PreferencesStore.h"
-#include "platform/linux/XdgDefaultsDatabase.h"
+#include "platform/linux/xdg/XdgDefaultsDatabase.h"
 
 namespace {
 

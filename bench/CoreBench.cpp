@@ -9,7 +9,7 @@
 #include "core/Localizer.h"
 #include "core/PreferencesStore.h"
 #include "core/ReadinessChecklistEngine.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 
 namespace {
 

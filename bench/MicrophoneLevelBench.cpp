@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Velvane/MicrophoneLevel.h"
-#include "tests/support/SampleBuffer.h"
+#include "Velvane/devices/microphone/MicrophoneLevel.h"
+#include "tests/support/fakes/SampleBuffer.h"
 
 namespace {
 

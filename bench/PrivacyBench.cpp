@@ -24,21 +24,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Velvane/AppCatalog.h"
-#include "Velvane/FixEverything.h"
-#include "Velvane/PrivateAppsInspector.h"
-#include "Velvane/SystemAppHiding.h"
+#include "Velvane/privacy/AppCatalog.h"
+#include "Velvane/privacy/FixEverything.h"
+#include "Velvane/privacy/PrivateAppsInspector.h"
+#include "Velvane/privacy/SystemAppHiding.h"
 #include "core/HideEngine.h"
 #include "core/PreferencesStore.h"
-#include "platform/linux/X11Workspace.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
-#include "tests/support/RecordingProcessRunner.h"
+#include "platform/linux/x11/X11Workspace.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/WaitUntil.h"
-#include "tests/support/XDisplayProbe.h"
-#include "tests/support/XServerHarness.h"
-#include "tests/support/XTestClient.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/WaitUntil.h"
+#include "tests/support/harness/XDisplayProbe.h"
+#include "tests/support/harness/XServerHarness.h"
+#include "tests/support/harness/XTestClient.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-#include "platform/linux/X11WindowReader.h"
+#include "platform/linux/x11/X11WindowReader.h"
 
 namespace velvane::bench {
 

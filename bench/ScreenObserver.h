@@ -8,8 +8,8 @@
 
 #include <sys/types.h>
 
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11WindowInfo.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11WindowInfo.h"
 
 namespace velvane::bench {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "platform/linux/PosixProcessRunner.h"
-#include "tests/support/WaitUntil.h"
+#include "platform/linux/system/PosixProcessRunner.h"
+#include "tests/support/harness/WaitUntil.h"
 
 namespace velvane::bench {
 

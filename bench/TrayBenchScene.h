@@ -9,10 +9,10 @@
 
 #include "bench/ScreenObserver.h"
 #include "platform/ProcessResult.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/SessionBusHarness.h"
-#include "tests/support/XServerHarness.h"
+#include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/SessionBusHarness.h"
+#include "tests/support/harness/XServerHarness.h"
 
 namespace velvane::bench {
 

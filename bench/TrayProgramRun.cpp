@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "bench/ProcessUsage.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/harness/WaitUntil.h"
 
 namespace velvane::bench {
 

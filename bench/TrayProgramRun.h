@@ -8,7 +8,7 @@
 #include "bench/ScreenObserver.h"
 #include "bench/TrayBenchScene.h"
 #include "bench/TrayProgram.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/harness/ChildProcess.h"
 
 namespace velvane::bench {
 

@@ -87,8 +87,8 @@ HiddenWindowsRecord readHidden(const json& document) {
         std::vector<HiddenWindow>& list = hidden.windows[bundleID];
         for (const json& window : array(windows)) {
             object(window);
-            list.push_back({unsignedNumber(member(window, "window")),
-                            processID(member(window, "processID"))});
+            list.push_back(
+                {unsignedNumber(member(window, "window")), processID(member(window, "processID"))});
         }
     }
     const json& focused = member(document, "focusedWindow");

@@ -4,7 +4,7 @@ namespace velvane {
 
 // Facts about the running system.
 class SystemInfo {
-public:
+  public:
     virtual ~SystemInfo() = default;
 
     // The level of the system that the compatibility check judges: 14 when the session offers

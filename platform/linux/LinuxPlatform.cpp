@@ -1,15 +1,15 @@
 #include "platform/linux/LinuxPlatform.h"
 
-#include "platform/linux/DBusSingleInstance.h"
-#include "platform/linux/DesktopSettingsLinks.h"
-#include "platform/linux/JournalSystemLog.h"
-#include "platform/linux/PosixProcessRunner.h"
-#include "platform/linux/PulseAudioInput.h"
-#include "platform/linux/QtCaptureDevices.h"
-#include "platform/linux/X11PointerObserver.h"
-#include "platform/linux/X11Workspace.h"
-#include "platform/linux/XdgDefaultsDatabase.h"
-#include "platform/linux/XdgDirectories.h"
+#include "platform/linux/audio/PulseAudioInput.h"
+#include "platform/linux/camera/QtCaptureDevices.h"
+#include "platform/linux/dbus/DBusSingleInstance.h"
+#include "platform/linux/system/JournalSystemLog.h"
+#include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/x11/X11PointerObserver.h"
+#include "platform/linux/x11/X11Workspace.h"
+#include "platform/linux/xdg/DesktopSettingsLinks.h"
+#include "platform/linux/xdg/XdgDefaultsDatabase.h"
+#include "platform/linux/xdg/XdgDirectories.h"
 
 namespace velvane {
 

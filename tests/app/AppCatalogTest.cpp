@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/AppCatalog.h"
-#include "tests/support/FakeWorkspace.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "Velvane/privacy/AppCatalog.h"
+#include "tests/support/fakes/FakeWorkspace.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {

@@ -13,27 +13,27 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/AppDelegate.h"
-#include "Velvane/ReadinessPanelModel.h"
+#include "Velvane/app/AppDelegate.h"
+#include "Velvane/panel/ReadinessPanelModel.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeWorkspace.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
-#include "tests/support/ManualPointerObserver.h"
-#include "tests/support/RecordingCamera.h"
-#include "tests/support/RecordingMicrophone.h"
-#include "tests/support/RecordingNotices.h"
-#include "tests/support/RecordingPopover.h"
-#include "tests/support/RecordingProcessRunner.h"
-#include "tests/support/RecordingStatusItem.h"
-#include "tests/support/RecordingSystemLog.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/ScriptedSaveDialog.h"
-#include "tests/support/ScriptedScreenWatcher.h"
-#include "tests/support/ScriptedScreens.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/Unprivileged.h"
-#include "tests/support/VirtualClock.h"
-#include "tests/support/VirtualMainQueue.h"
+#include "tests/support/fakes/FakeWorkspace.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/ManualPointerObserver.h"
+#include "tests/support/fakes/RecordingCamera.h"
+#include "tests/support/fakes/RecordingMicrophone.h"
+#include "tests/support/fakes/RecordingNotices.h"
+#include "tests/support/fakes/RecordingPopover.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/fakes/RecordingStatusItem.h"
+#include "tests/support/fakes/RecordingSystemLog.h"
+#include "tests/support/fakes/ScriptedSaveDialog.h"
+#include "tests/support/fakes/ScriptedScreenWatcher.h"
+#include "tests/support/fakes/ScriptedScreens.h"
+#include "tests/support/fakes/VirtualClock.h"
+#include "tests/support/fakes/VirtualMainQueue.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/Unprivileged.h"
 
 namespace velvane {
 namespace {
@@ -481,8 +481,9 @@ TEST_F(AppDelegateTest, DamagedPreferencesAreCopiedAsideBeforeTheFirstSaveSaysWh
     panel.onSelectCamera("cam-2");
     EXPECT_EQ(defaults.setAsideCopies(PreferencesStore::preferencesKey),
               std::vector<std::string>{"{\"targetApps\": ["});
-    EXPECT_EQ(systemLog.lines(),
-              Log{"Velvane: preferencias dañadas, copia guardada en velvane.preferences.v1.damaged-1"});
+    EXPECT_EQ(
+        systemLog.lines(),
+        Log{"Velvane: preferencias dañadas, copia guardada en velvane.preferences.v1.damaged-1"});
     EXPECT_EQ(store.load().selectedCameraID, "cam-2");
 }
 

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/CameraPreviewManager.h"
+#include "Velvane/devices/camera/CameraPreviewManager.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeCaptureDevices.h"
-#include "tests/support/ManualSerialQueue.h"
-#include "tests/support/VirtualClock.h"
-#include "tests/support/VirtualMainQueue.h"
+#include "tests/support/fakes/FakeCaptureDevices.h"
+#include "tests/support/fakes/ManualSerialQueue.h"
+#include "tests/support/fakes/VirtualClock.h"
+#include "tests/support/fakes/VirtualMainQueue.h"
 
 namespace velvane {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/CameraPreviewView.h"
-#include "Velvane/CameraSession.h"
+#include "Velvane/devices/camera/CameraSession.h"
+#include "Velvane/panel/CameraPreviewView.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeCaptureSession.h"
+#include "tests/support/fakes/FakeCaptureSession.h"
 
 namespace velvane {
 namespace {

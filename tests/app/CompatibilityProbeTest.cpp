@@ -1,19 +1,18 @@
-#include "Velvane/CompatibilityProbe.h"
-
 #include <gtest/gtest.h>
 
+#include "Velvane/readiness/CompatibilityProbe.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeWorkspace.h"
+#include "tests/support/fakes/FakeWorkspace.h"
 
 namespace velvane {
 namespace {
 
 class FixedSystem : public SystemInfo {
-public:
+  public:
     explicit FixedSystem(int level) : level_(level) {}
     int systemMajorVersion() override { return level_; }
 
-private:
+  private:
     int level_;
 };
 
@@ -50,17 +49,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CompatibilityProbeTest,
     ::testing::Values(
         ProbeCase{"NothingInstalled", 14, false, false, {}, false, {true, false, false, {}}},
-        ProbeCase{"OlderSystem", 13, true, true, {"us.zoom.xos"}, false,
-                  {false, true, true, {"Zoom"}}},
-        ProbeCase{"BothTeamsOnce", 14, true, false,
-                  {"com.microsoft.teams", "com.microsoft.teams2"}, false,
+        ProbeCase{
+            "OlderSystem", 13, true, true, {"us.zoom.xos"}, false, {false, true, true, {"Zoom"}}},
+        ProbeCase{"BothTeamsOnce",
+                  14,
+                  true,
+                  false,
+                  {"com.microsoft.teams", "com.microsoft.teams2"},
+                  false,
                   {true, true, false, {"Teams"}}},
-        ProbeCase{"BrowserIsMeet", 14, false, true, {"com.google.Chrome"}, false,
+        ProbeCase{"BrowserIsMeet",
+                  14,
+                  false,
+                  true,
+                  {"com.google.Chrome"},
+                  false,
                   {true, false, true, {"Meet"}}},
-        ProbeCase{"LinuxApplicationIDs", 14, true, true,
+        ProbeCase{"LinuxApplicationIDs",
+                  14,
+                  true,
+                  true,
                   {"com.discordapp.Discord", "teams-for-linux", "google-chrome", "org.other"},
-                  false, {true, true, true, {"Teams", "Discord", "Meet"}}},
-        ProbeCase{"RunningMakesNoDifference", 14, true, true, {"discord"}, true,
+                  false,
+                  {true, true, true, {"Teams", "Discord", "Meet"}}},
+        ProbeCase{"RunningMakesNoDifference",
+                  14,
+                  true,
+                  true,
+                  {"discord"},
+                  true,
                   {true, true, true, {"Discord"}}}),
     testing::CaseName());
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/DesktopChecker.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
-#include "tests/support/RecordingProcessRunner.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/Unprivileged.h"
+#include "Velvane/desktop/DesktopChecker.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/Unprivileged.h"
 
 namespace velvane {
 namespace {

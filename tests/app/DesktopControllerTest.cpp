@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/DesktopController.h"
+#include "Velvane/desktop/DesktopController.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
 #include "tests/support/ProcessResultPrinter.h"
-#include "tests/support/RecordingProcessRunner.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
 
 namespace velvane {
 namespace {

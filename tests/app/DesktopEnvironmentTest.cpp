@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/DesktopEnvironment.h"
+#include "Velvane/desktop/DesktopEnvironment.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 

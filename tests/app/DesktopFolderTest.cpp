@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/DesktopFolder.h"
+#include "Velvane/desktop/DesktopFolder.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/MicrophoneLevel.h"
+#include "Velvane/devices/microphone/MicrophoneLevel.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/SampleBuffer.h"
+#include "tests/support/fakes/SampleBuffer.h"
 
 namespace velvane {
 namespace {

@@ -10,15 +10,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/MicrophoneMonitor.h"
-#include "tests/support/FakeAudioInput.h"
-#include "tests/support/RecordingSystemLog.h"
-#include "tests/support/SampleBuffer.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/TrackedSerialQueue.h"
-#include "tests/support/VirtualClock.h"
-#include "tests/support/VirtualMainQueue.h"
-#include "tests/support/WaitUntil.h"
+#include "Velvane/devices/microphone/MicrophoneMonitor.h"
+#include "tests/support/fakes/FakeAudioInput.h"
+#include "tests/support/fakes/RecordingSystemLog.h"
+#include "tests/support/fakes/SampleBuffer.h"
+#include "tests/support/fakes/TrackedSerialQueue.h"
+#include "tests/support/fakes/VirtualClock.h"
+#include "tests/support/fakes/VirtualMainQueue.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/WaitUntil.h"
 
 namespace velvane {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Velvane/PopoverPlacement.h"
+#include "Velvane/shell/PopoverPlacement.h"
 #include "tests/support/CaseName.h"
 
 namespace velvane {

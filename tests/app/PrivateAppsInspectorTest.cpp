@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Velvane/PrivateAppsInspector.h"
-#include "tests/support/FakeWorkspace.h"
+#include "Velvane/privacy/PrivateAppsInspector.h"
+#include "tests/support/fakes/FakeWorkspace.h"
 
 namespace velvane {
 namespace {
@@ -31,20 +31,15 @@ TEST_F(PrivateAppsInspectorTest, AnApplicationIsHiddenOnlyWhenEveryInstanceIs) {
     run("mixed", 4, false);
     run("both", 5, true);
     run("both", 6, true);
-    const std::vector<TargetApp> targets = {{"visible", "Visible App"},
-                                            {"hidden", "Hidden App"},
-                                            {"gone", "Gone App"},
-                                            {"mixed", "Mixed App"},
-                                            {"both", "Both Hidden"},
-                                            {"visible", "Visible Again"}};
+    const std::vector<TargetApp> targets = {
+        {"visible", "Visible App"}, {"hidden", "Hidden App"}, {"gone", "Gone App"},
+        {"mixed", "Mixed App"},     {"both", "Both Hidden"},  {"visible", "Visible Again"}};
 
     EXPECT_EQ(PrivateAppsInspector::report(workspace, targets), (PrivateAppsReport{6, 5, 3, 2}));
-    const std::vector<PrivateAppRow> expected = {{"visible", "Visible App", V::visible},
-                                                 {"hidden", "Hidden App", V::hidden},
-                                                 {"gone", "Gone App", V::notRunning},
-                                                 {"mixed", "Mixed App", V::visible},
-                                                 {"both", "Both Hidden", V::hidden},
-                                                 {"visible", "Visible Again", V::visible}};
+    const std::vector<PrivateAppRow> expected = {
+        {"visible", "Visible App", V::visible}, {"hidden", "Hidden App", V::hidden},
+        {"gone", "Gone App", V::notRunning},    {"mixed", "Mixed App", V::visible},
+        {"both", "Both Hidden", V::hidden},     {"visible", "Visible Again", V::visible}};
     EXPECT_EQ(PrivateAppsInspector::rows(workspace, targets), expected);
 }
 

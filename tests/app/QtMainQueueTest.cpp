@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/QtMainQueue.h"
+#include "Velvane/runtime/QtMainQueue.h"
 
 namespace velvane {
 namespace {

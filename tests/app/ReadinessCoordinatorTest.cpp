@@ -1,25 +1,24 @@
-#include "Velvane/ReadinessCoordinator.h"
+#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "Velvane/readiness/ReadinessCoordinator.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeWorkspace.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
-#include "tests/support/RecordingProcessRunner.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/fakes/FakeWorkspace.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {
 
 using S = ReadinessStatus;
 
-const std::vector<std::string> kIconsQuery = {"/usr/bin/xfconf-query", "-c", "xfce4-desktop",
-                                              "-p", "/desktop-icons/style"};
+const std::vector<std::string> kIconsQuery = {"/usr/bin/xfconf-query", "-c", "xfce4-desktop", "-p",
+                                              "/desktop-icons/style"};
 
 class ReadinessCoordinatorTest : public ::testing::Test {
-protected:
+  protected:
     ReadinessCoordinatorTest() {
         QObject::connect(&coordinator, &ReadinessCoordinator::stateChanged,
                          [this] { ++notifications; });
@@ -131,14 +130,13 @@ TEST_P(ReadinessNotificationTest, ProducesMayAppearOrProtectedNeverUnknown) {
     EXPECT_EQ(coordinator.state().notifications, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadinessNotificationTest,
-                         ::testing::Values(NotificationCase{"CheckedNotHandled", true, false,
-                                                            S::warning},
-                                           NotificationCase{"CheckedAndHandled", true, true, S::ok},
-                                           NotificationCase{"NotChecked", false, false, S::ok},
-                                           NotificationCase{"NotCheckedHandled", false, true,
-                                                            S::ok}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadinessNotificationTest,
+    ::testing::Values(NotificationCase{"CheckedNotHandled", true, false, S::warning},
+                      NotificationCase{"CheckedAndHandled", true, true, S::ok},
+                      NotificationCase{"NotChecked", false, false, S::ok},
+                      NotificationCase{"NotCheckedHandled", false, true, S::ok}),
+    testing::CaseName());
 
 TEST_F(ReadinessCoordinatorTest, ProvidersLeftAloneMeanNotEvaluatedAndPrivacyOff) {
     coordinator.refresh();

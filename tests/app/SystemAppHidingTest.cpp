@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/SystemAppHiding.h"
+#include "Velvane/privacy/SystemAppHiding.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeWorkspace.h"
+#include "tests/support/fakes/FakeWorkspace.h"
 
 namespace velvane {
 namespace {
@@ -188,9 +188,10 @@ TEST_F(SystemAppHidingTest, AResumedRecordKeepsOnlyWindowsOfTheSameApplicationAn
     workspace.minimize(1001);
     workspace.minimize(1101);
     workspace.minimize(2001);
-    const HiddenWindowsRecord earlier{
-        {{"signal", {{1001, 10}, {1101, 99}, {4242, 10}}}, {"gone", {{7001, 70}}}, {"mail", {{501, 5}}}},
-        1001};
+    const HiddenWindowsRecord earlier{{{"signal", {{1001, 10}, {1101, 99}, {4242, 10}}},
+                                       {"gone", {{7001, 70}}},
+                                       {"mail", {{501, 5}}}},
+                                      1001};
 
     EXPECT_TRUE(hiding.resume(earlier));
     EXPECT_EQ(hiding.record(), (HiddenWindowsRecord{{{"signal", {{1001, 10}}}}, 1001}));

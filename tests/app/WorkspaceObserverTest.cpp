@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/WorkspaceObserver.h"
-#include "tests/support/FakeWorkspace.h"
+#include "Velvane/privacy/WorkspaceObserver.h"
+#include "tests/support/fakes/FakeWorkspace.h"
 
 namespace velvane {
 namespace {

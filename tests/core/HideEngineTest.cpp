@@ -5,7 +5,7 @@
 
 #include "core/HideEngine.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/RecordingAppHiding.h"
+#include "tests/support/fakes/RecordingAppHiding.h"
 
 namespace velvane {
 namespace {
@@ -190,7 +190,8 @@ TEST_F(HideEngineTest, ATargetListedTwiceIsHiddenOnceAndRestored) {
 TEST_F(HideEngineTest, AResumedRecordRestoresWhatTheEarlierEngineHid) {
     activateABC();
     const HideEngineRecord record = engine.record();
-    EXPECT_EQ(record, (HideEngineRecord{true, {"A", "B", "C"}, {"A"}, {{"A", false}, {"B", true}}}));
+    EXPECT_EQ(record,
+              (HideEngineRecord{true, {"A", "B", "C"}, {"A"}, {{"A", false}, {"B", true}}}));
 
     HideEngine later(desktop);
     later.resume(record);
@@ -219,8 +220,8 @@ TEST_F(HideEngineTest, EveryChangeOfTheRecordsIsAnnounced) {
     engine.reveal("A");
     engine.deactivate();
     const HideEngineRecord on{true, {"A"}, {"A"}, {{"A", false}}};
-    EXPECT_EQ(announced, (std::vector<HideEngineRecord>{
-                             on, on, HideEngineRecord{true, {}, {}, {}}, HideEngineRecord{}}));
+    EXPECT_EQ(announced, (std::vector<HideEngineRecord>{on, on, HideEngineRecord{true, {}, {}, {}},
+                                                        HideEngineRecord{}}));
 }
 
 }  // namespace

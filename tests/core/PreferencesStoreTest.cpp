@@ -10,7 +10,7 @@
 #include "core/PreferencesStore.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CorePrinters.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 
 namespace velvane {
 namespace {

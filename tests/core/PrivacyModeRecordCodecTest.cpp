@@ -10,7 +10,10 @@ namespace {
 
 PrivacyModeRecord sampleRecord() {
     return {":1",
-            {true, {"org.mail", "org.chat", "org.mail"}, {"org.mail"}, {{"org.mail", false}, {"org.chat", true}}},
+            {true,
+             {"org.mail", "org.chat", "org.mail"},
+             {"org.mail"},
+             {{"org.mail", false}, {"org.chat", true}}},
             {{{"org.mail", {{0x1200003, 4021}, {0x1400007, 4022}}}}, 0x1400007}};
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/PreferencesStore.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using velvane::Preferences;

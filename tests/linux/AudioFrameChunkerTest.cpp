@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/AudioFrameChunker.h"
+#include "platform/linux/audio/AudioFrameChunker.h"
 
 namespace velvane {
 namespace {

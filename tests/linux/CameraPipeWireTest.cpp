@@ -12,22 +12,22 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/CameraPreviewManager.h"
-#include "Velvane/CameraPreviewView.h"
-#include "Velvane/QtMainQueue.h"
-#include "Velvane/ThreadSerialQueue.h"
-#include "platform/linux/QtCaptureDevices.h"
-#include "tests/support/PipeWireHarness.h"
-#include "tests/support/SuitePipeWire.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/VirtualCamera.h"
-#include "tests/support/WaitUntil.h"
+#include "Velvane/devices/camera/CameraPreviewManager.h"
+#include "Velvane/panel/CameraPreviewView.h"
+#include "Velvane/runtime/QtMainQueue.h"
+#include "Velvane/runtime/ThreadSerialQueue.h"
+#include "platform/linux/camera/QtCaptureDevices.h"
+#include "tests/support/harness/PipeWireHarness.h"
+#include "tests/support/harness/PipeWireTestCamera.h"
+#include "tests/support/harness/SuitePipeWire.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/WaitUntil.h"
 
 namespace velvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::VirtualCamera;
+using testing::PipeWireTestCamera;
 using testing::waitUntil;
 
 constexpr auto kDeadline = 20s;
@@ -58,7 +58,7 @@ class CameraPipeWireTest : public ::testing::Test {
     // Qt Multimedia keeps its connection to the first PipeWire it reaches, so one PipeWire
     // serves every test of the program.
     static void SetUpTestSuite() {
-        testing::SuitePipeWire::start(VirtualCamera::pipeWirePluginInstalled()
+        testing::SuitePipeWire::start(PipeWireTestCamera::pipeWirePluginInstalled()
                                           ? std::nullopt
                                           : std::optional<std::string>("gstreamer1.0-pipewire"));
     }
@@ -94,13 +94,13 @@ class CameraPipeWireTest : public ::testing::Test {
         manager.reset();
     }
 
-    std::unique_ptr<VirtualCamera> testPatternCamera(const std::string& name,
-                                                     const std::string& description) {
-        return VirtualCamera::testPatternNode(*harness(), name, description);
+    std::unique_ptr<PipeWireTestCamera> testPatternCamera(const std::string& name,
+                                                          const std::string& description) {
+        return PipeWireTestCamera::testPatternNode(*harness(), name, description);
     }
-    std::unique_ptr<VirtualCamera> programCamera(const std::string& name,
-                                                 const std::string& description) {
-        return VirtualCamera::program(*harness(), VELVANE_TEST_CAMERA_PATH, name, description);
+    std::unique_ptr<PipeWireTestCamera> programCamera(const std::string& name,
+                                                      const std::string& description) {
+        return PipeWireTestCamera::program(*harness(), VELVANE_TEST_CAMERA_PATH, name, description);
     }
 
     std::vector<std::string> cameraNames() {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/PosixProcessRunner.h"
-#include "tests/support/ChildProcess.h"
+#include "platform/linux/system/PosixProcessRunner.h"
+#include "tests/support/harness/ChildProcess.h"
 
 namespace velvane {
 namespace {

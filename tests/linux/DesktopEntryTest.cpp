@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/DesktopEntry.h"
-#include "platform/linux/DesktopEntryLocale.h"
+#include "platform/linux/xdg/DesktopEntry.h"
+#include "platform/linux/xdg/DesktopEntryLocale.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/Unprivileged.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/Unprivileged.h"
 
 namespace velvane {
 namespace {

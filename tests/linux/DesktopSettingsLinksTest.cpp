@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SettingsAddresses.h"
-#include "platform/linux/DesktopSettingsLinks.h"
+#include "platform/linux/xdg/DesktopSettingsLinks.h"
 #include "tests/support/CaseName.h"
 
 namespace velvane {

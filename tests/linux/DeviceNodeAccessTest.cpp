@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/DeviceNodeAccess.h"
+#include "platform/linux/system/DeviceNodeAccess.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/Unprivileged.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/Unprivileged.h"
 
 namespace velvane {
 namespace {

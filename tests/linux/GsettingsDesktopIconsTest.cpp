@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Velvane/DesktopController.h"
-#include "platform/linux/PosixProcessRunner.h"
+#include "Velvane/desktop/DesktopController.h"
+#include "platform/linux/system/PosixProcessRunner.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {

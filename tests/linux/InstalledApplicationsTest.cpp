@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/InstalledApplications.h"
-#include "platform/linux/X11Workspace.h"
+#include "platform/linux/x11/X11Workspace.h"
+#include "platform/linux/xdg/InstalledApplications.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/Unprivileged.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/Unprivileged.h"
 
 namespace velvane {
 namespace {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/linux/JournalSystemLog.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "platform/linux/system/JournalSystemLog.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {

@@ -16,24 +16,24 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include "Velvane/MicrophoneMonitor.h"
-#include "Velvane/QtMainQueue.h"
-#include "Velvane/ThreadSerialQueue.h"
-#include "platform/linux/PulseAudioInput.h"
-#include "platform/linux/XdgDirectories.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/PipeWireHarness.h"
-#include "tests/support/PulseModule.h"
-#include "tests/support/RecordingSystemLog.h"
-#include "tests/support/SuitePipeWire.h"
-#include "tests/support/VirtualMicrophone.h"
-#include "tests/support/WaitUntil.h"
+#include "Velvane/devices/microphone/MicrophoneMonitor.h"
+#include "Velvane/runtime/QtMainQueue.h"
+#include "Velvane/runtime/ThreadSerialQueue.h"
+#include "platform/linux/audio/PulseAudioInput.h"
+#include "platform/linux/xdg/XdgDirectories.h"
+#include "tests/support/fakes/RecordingSystemLog.h"
+#include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/PipeWireHarness.h"
+#include "tests/support/harness/PipeWireTestMicrophone.h"
+#include "tests/support/harness/PulseModule.h"
+#include "tests/support/harness/SuitePipeWire.h"
+#include "tests/support/harness/WaitUntil.h"
 
 namespace velvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::VirtualMicrophone;
+using testing::PipeWireTestMicrophone;
 
 constexpr auto kDeadline = 15s;
 constexpr double kRate = 48000;
@@ -107,10 +107,10 @@ class MicrophonePipeWireTest : public ::testing::Test {
         }
     }
 
-    std::unique_ptr<VirtualMicrophone> microphone(const std::string& name,
-                                                  std::uint32_t channels = 1,
-                                                  std::uint32_t rate = 48000) {
-        auto made = std::make_unique<VirtualMicrophone>(*harness(), name, channels, rate);
+    std::unique_ptr<PipeWireTestMicrophone> microphone(const std::string& name,
+                                                       std::uint32_t channels = 1,
+                                                       std::uint32_t rate = 48000) {
+        auto made = std::make_unique<PipeWireTestMicrophone>(*harness(), name, channels, rate);
         EXPECT_TRUE(made->makeDefault()) << harness()->logs();
         return made;
     }

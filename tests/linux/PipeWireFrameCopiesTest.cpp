@@ -1,7 +1,7 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
-#include "platform/linux/PipeWireFrameCopies.h"
+#include "platform/linux/camera/PipeWireFrameCopies.h"
 
 namespace velvane {
 namespace {

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/linux/PosixProcessRunner.h"
+#include "platform/linux/system/PosixProcessRunner.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ProcessResultPrinter.h"
 

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/linux/XdgDirectories.h"
+#include "platform/linux/xdg/XdgDirectories.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {

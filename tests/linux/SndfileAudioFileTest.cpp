@@ -7,11 +7,11 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
-#include "platform/linux/SndfileAudioFile.h"
-#include "platform/linux/SndfileDecoder.h"
+#include "platform/linux/audio/SndfileAudioFile.h"
+#include "platform/linux/audio/SndfileDecoder.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/SampleBuffer.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/fakes/SampleBuffer.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {

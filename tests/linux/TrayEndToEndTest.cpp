@@ -18,19 +18,19 @@
 #include <signal.h>
 
 #include "core/PreferencesStore.h"
-#include "platform/linux/PosixProcessRunner.h"
-#include "platform/linux/XdgDefaultsDatabase.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/PipeWireHarness.h"
+#include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/ScreenPixels.h"
-#include "tests/support/SessionBusHarness.h"
-#include "tests/support/VirtualCamera.h"
-#include "tests/support/VirtualMicrophone.h"
-#include "tests/support/WaitUntil.h"
-#include "tests/support/XDisplayProbe.h"
-#include "tests/support/XServerHarness.h"
-#include "tests/support/Xdotool.h"
+#include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/PipeWireHarness.h"
+#include "tests/support/harness/PipeWireTestCamera.h"
+#include "tests/support/harness/PipeWireTestMicrophone.h"
+#include "tests/support/harness/ScreenPixels.h"
+#include "tests/support/harness/SessionBusHarness.h"
+#include "tests/support/harness/WaitUntil.h"
+#include "tests/support/harness/XDisplayProbe.h"
+#include "tests/support/harness/XServerHarness.h"
+#include "tests/support/harness/Xdotool.h"
 
 namespace velvane {
 namespace {
@@ -292,8 +292,8 @@ class TrayEndToEndTest : public ::testing::Test {
     testing::ScopedEnvironment platform{"QT_QPA_PLATFORM", "xcb"};
     std::unique_ptr<testing::XServerHarness> display;
     std::unique_ptr<testing::PipeWireHarness> pipeWire;
-    std::unique_ptr<testing::VirtualCamera> camera;
-    std::unique_ptr<testing::VirtualMicrophone> microphone;
+    std::unique_ptr<testing::PipeWireTestCamera> camera;
+    std::unique_ptr<testing::PipeWireTestMicrophone> microphone;
     std::unique_ptr<testing::SessionBusHarness> bus;
     std::unique_ptr<testing::XDisplayProbe> probe;
     std::unique_ptr<ChildProcess> tray;
@@ -445,13 +445,14 @@ class TrayEndToEndDevicesTest : public TrayEndToEndTest {
         if (const auto missing = testing::PipeWireHarness::missingProgram()) {
             GTEST_SKIP() << *missing << " is not installed (see VELVANE_CAMERA_TEST_PACKAGES)";
         }
-        if (!testing::VirtualCamera::pipeWirePluginInstalled()) {
+        if (!testing::PipeWireTestCamera::pipeWirePluginInstalled()) {
             GTEST_SKIP() << "gstreamer1.0-pipewire is not installed (see VELVANE_CAMERA_PACKAGES)";
         }
         pipeWire = std::make_unique<testing::PipeWireHarness>();
-        camera = testing::VirtualCamera::program(*pipeWire, VELVANE_TEST_CAMERA_PATH, kCameraNode,
-                                                 "Velvane End To End Camera");
-        microphone = std::make_unique<testing::VirtualMicrophone>(*pipeWire, kMicrophone, 1, 48000);
+        camera = testing::PipeWireTestCamera::program(*pipeWire, VELVANE_TEST_CAMERA_PATH,
+                                                      kCameraNode, "Velvane End To End Camera");
+        microphone =
+            std::make_unique<testing::PipeWireTestMicrophone>(*pipeWire, kMicrophone, 1, 48000);
         microphone->speak(0.5f);
         ASSERT_TRUE(microphone->makeDefault()) << pipeWire->logs();
     }

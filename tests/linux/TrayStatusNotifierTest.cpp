@@ -24,14 +24,14 @@
 #include <unistd.h>
 
 #include "core/PreferencesStore.h"
-#include "platform/linux/XdgDefaultsDatabase.h"
-#include "tests/support/ChildProcess.h"
+#include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/SessionBusHarness.h"
-#include "tests/support/WaitUntil.h"
-#include "tests/support/XDisplayProbe.h"
-#include "tests/support/XServerHarness.h"
-#include "tests/support/Xdotool.h"
+#include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/SessionBusHarness.h"
+#include "tests/support/harness/WaitUntil.h"
+#include "tests/support/harness/XDisplayProbe.h"
+#include "tests/support/harness/XServerHarness.h"
+#include "tests/support/harness/Xdotool.h"
 
 namespace velvane {
 namespace {

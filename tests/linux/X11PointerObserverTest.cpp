@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/linux/PosixProcessRunner.h"
-#include "platform/linux/X11PointerObserver.h"
-#include "tests/support/ChildProcess.h"
+#include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/x11/X11PointerObserver.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/WaitUntil.h"
-#include "tests/support/XDisplayProbe.h"
-#include "tests/support/XServerHarness.h"
+#include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/WaitUntil.h"
+#include "tests/support/harness/XDisplayProbe.h"
+#include "tests/support/harness/XServerHarness.h"
 
 namespace velvane {
 namespace {

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/FixEverything.h"
-#include "Velvane/PrivateAppsInspector.h"
-#include "Velvane/SystemAppHiding.h"
-#include "Velvane/WorkspaceObserver.h"
+#include "Velvane/privacy/FixEverything.h"
+#include "Velvane/privacy/PrivateAppsInspector.h"
+#include "Velvane/privacy/SystemAppHiding.h"
+#include "Velvane/privacy/WorkspaceObserver.h"
 #include "core/HideEngine.h"
 #include "tests/linux/X11WorkspaceFixture.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
-#include "tests/support/RecordingProcessRunner.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
 
 namespace velvane::testing {
 namespace {
@@ -142,22 +142,25 @@ INSTANTIATE_TEST_SUITE_P(Combinations, X11PrivacyModeProcessesTest,
 TEST_F(X11PrivacyModeTest, AWindowOfAProcessWithSeveralIsHiddenWithItsSiblings) {
     XTestClient& client = startApplication("mail", "Mail", "inbox");
     const auto inbox = firstWindow("Mail");
-    const auto draft = mapManaged(client, {.name = "draft", .instance = "mail", .className = "Mail"});
+    const auto draft =
+        mapManaged(client, {.name = "draft", .instance = "mail", .className = "Mail"});
     const auto old = mapManaged(client, {.name = "old", .instance = "mail", .className = "Mail"});
     minimizeAsTheUser(old);
 
     fixEverything({{"Mail", "Mail"}, {"Mail", "Mail again"}});
     ASSERT_TRUE(waitUntil([&] { return allIconic({inbox, draft}); }));
     engine->deactivate();
-    EXPECT_TRUE(waitUntil([&] { return noneIconic({inbox, draft}); }))
-        << "a private application listed twice is restored too";
+    EXPECT_TRUE(waitUntil([&] {
+        return noneIconic({inbox, draft});
+    })) << "a private application listed twice is restored too";
     EXPECT_TRUE(probe->isIconic(old));
 }
 
 TEST_F(X11PrivacyModeTest, RestoreGivesTheFocusBackToTheWindowThatHadIt) {
     XTestClient& client = startApplication("mail", "Mail", "inbox");
     const auto inbox = firstWindow("Mail");
-    const auto draft = mapManaged(client, {.name = "draft", .instance = "mail", .className = "Mail"});
+    const auto draft =
+        mapManaged(client, {.name = "draft", .instance = "mail", .className = "Mail"});
     startApplication("editor", "Editor");
     const auto editor = firstWindow("Editor");
     probe->activate(inbox);

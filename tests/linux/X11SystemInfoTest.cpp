@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/X11SystemInfo.h"
+#include "platform/linux/x11/X11SystemInfo.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/XServerHarness.h"
+#include "tests/support/harness/XServerHarness.h"
 
 namespace velvane {
 namespace {

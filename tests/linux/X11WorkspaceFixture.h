@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/X11Workspace.h"
-#include "tests/support/WaitUntil.h"
-#include "tests/support/XDisplayProbe.h"
-#include "tests/support/XServerHarness.h"
-#include "tests/support/XTestClient.h"
+#include "platform/linux/x11/X11Workspace.h"
+#include "tests/support/harness/WaitUntil.h"
+#include "tests/support/harness/XDisplayProbe.h"
+#include "tests/support/harness/XServerHarness.h"
+#include "tests/support/harness/XTestClient.h"
 
 namespace velvane::testing {
 

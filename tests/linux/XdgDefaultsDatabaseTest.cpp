@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "core/PreferencesStore.h"
-#include "platform/linux/XdgDefaultsDatabase.h"
+#include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/Unprivileged.h"
-#include "tests/support/VirtualClock.h"
+#include "tests/support/fakes/VirtualClock.h"
+#include "tests/support/harness/TemporaryDirectory.h"
+#include "tests/support/harness/Unprivileged.h"
 
 namespace velvane {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/XdgDefaultsDatabase.h"
-#include "platform/linux/XdgDirectories.h"
+#include "platform/linux/xdg/XdgDefaultsDatabase.h"
+#include "platform/linux/xdg/XdgDirectories.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 

@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Velvane/DesktopChecker.h"
-#include "Velvane/DesktopController.h"
-#include "Velvane/FixEverything.h"
-#include "platform/linux/PosixProcessRunner.h"
-#include "platform/linux/XdgDefaultsDatabase.h"
-#include "platform/linux/XdgDirectories.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "Velvane/desktop/DesktopChecker.h"
+#include "Velvane/desktop/DesktopController.h"
+#include "Velvane/privacy/FixEverything.h"
+#include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/xdg/XdgDefaultsDatabase.h"
+#include "platform/linux/xdg/XdgDirectories.h"
 #include "tests/support/ProcessResultPrinter.h"
-#include "tests/support/RecordingAppHiding.h"
-#include "tests/support/SessionBusHarness.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingAppHiding.h"
+#include "tests/support/harness/SessionBusHarness.h"
 
 namespace velvane {
 namespace {

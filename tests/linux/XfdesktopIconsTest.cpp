@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Velvane/DesktopController.h"
-#include "platform/linux/PosixProcessRunner.h"
-#include "platform/linux/XdgDirectories.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
+#include "Velvane/desktop/DesktopController.h"
+#include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/xdg/XdgDirectories.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/SessionBusHarness.h"
-#include "tests/support/WaitUntil.h"
-#include "tests/support/XServerHarness.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/SessionBusHarness.h"
+#include "tests/support/harness/WaitUntil.h"
+#include "tests/support/harness/XServerHarness.h"
 
 namespace velvane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/ReadinessPanelViews.h"
+#include "Velvane/panel/ReadinessPanelViews.h"
 
 namespace velvane::testing {
 

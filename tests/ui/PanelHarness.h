@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "Velvane/ReadinessCoordinator.h"
-#include "Velvane/ReadinessPanelModel.h"
+#include "Velvane/panel/ReadinessPanelModel.h"
+#include "Velvane/readiness/ReadinessCoordinator.h"
 #include "core/PreferencesStore.h"
-#include "tests/support/FakeWorkspace.h"
-#include "tests/support/InMemoryDefaultsDatabase.h"
-#include "tests/support/RecordingProcessRunner.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/VirtualClock.h"
-#include "tests/support/VirtualMainQueue.h"
+#include "tests/support/fakes/FakeWorkspace.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/fakes/VirtualClock.h"
+#include "tests/support/fakes/VirtualMainQueue.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 #include "tests/ui/RecordingSettingsLinks.h"
 
 namespace velvane::testing {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Velvane/BrandImage.h"
-#include "Velvane/SymbolImageProvider.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "Velvane/panel/BrandImage.h"
+#include "Velvane/panel/SymbolImageProvider.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 #include "tests/ui/UiPrinters.h"
 
 namespace velvane {

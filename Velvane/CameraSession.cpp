@@ -1,8 +1,0 @@
-#include "Velvane/CameraSession.h"
-
-namespace velvane {
-
-CameraSession::CameraSession(std::shared_ptr<CaptureSession> session, QObject* parent)
-    : QObject(parent), session_(std::move(session)) {}
-
-}  // namespace velvane

@@ -1,0 +1,517 @@
+#include "Velvane/app/AppDelegate.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "Velvane/desktop/DesktopController.h"
+#include "Velvane/panel/ReadinessPanelModel.h"
+#include "Velvane/privacy/FixEverything.h"
+
+namespace velvane {
+
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString photoFileName(std::chrono::system_clock::time_point now) {
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return QStringLiteral("Velvane ") +
+           QDateTime::fromMSecsSinceEpoch(milliseconds)
+               .toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) +
+           QStringLiteral(".jpg");
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(AppServices services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      hiding_(services_.workspace),
+      journal_(services_.desktop.state),
+      workspaceObserver_(services_.workspace),
+      store_(services_.defaults),
+      escMonitor_([this](int key) { return handleKeyDown(key); }) {
+    store_.onDamagedDocumentSetAside = [this](const std::string& location) {
+        logLine("Velvane: preferencias dañadas, copia guardada en " + location);
+    };
+    journal_.onDamagedRecordSetAside = [this](const std::string& location) {
+        logLine("Velvane: estado del modo privado dañado, copia guardada en " + location);
+    };
+}
+
+AppDelegate::~AppDelegate() = default;
+
+HideEngine& AppDelegate::engine() {
+    if (!engine_) {
+        engine_ = std::make_unique<HideEngine>(hiding_);
+        engine_->onChange = [this] { privacyModeChanged(); };
+    }
+    return *engine_;
+}
+
+ReadinessCoordinator& AppDelegate::coordinator() {
+    if (!coordinator_) {
+        coordinator_ =
+            std::make_unique<ReadinessCoordinator>(store_, services_.workspace, services_.desktop);
+    }
+    return *coordinator_;
+}
+
+std::function<void()> AppDelegate::guarded(void (AppDelegate::*operation)()) {
+    return [self = QPointer(this), operation] {
+        if (self) {
+            (self->*operation)();
+        }
+    };
+}
+
+// ---- Launch
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // A tray application has no taskbar entry of its own, so there is no activation policy to
+    // set; the popover window is frameless, light and closed only by the rules below.
+    installReadinessProviders();
+    resumePrivacyMode();
+    services_.popover.setClosedHandler([self = QPointer(this)] {
+        if (self) {
+            self->popoverDidClose();
+        }
+    });
+    services_.statusItem.create([self = QPointer(this)](std::optional<StatusItemEvent> event) {
+        if (self) {
+            self->statusItemClicked(event);
+        }
+    });
+    updateIcon();
+    installMonitors();
+    observeReappearingApps();
+    // The global shortcut, the notifier's language and automatic detection are set up here
+    // once they exist.
+}
+
+void AppDelegate::installReadinessProviders() {
+    const QPointer self(this);
+    coordinator().isPrivacyModeActive = [self] { return self && self->engine().isActive(); };
+    coordinator().cameraReadinessProvider = [self]() -> ReadinessVerdict {
+        if (!self || !self->store_.load().showCameraPreview) {
+            return {};
+        }
+        const CameraControl::Status status = self->services_.camera.status();
+        return {status != CameraControl::Status::unavailable,
+                status == CameraControl::Status::available};
+    };
+    coordinator().micReadinessProvider = [self]() -> ReadinessVerdict {
+        if (!self || !self->store_.load().showMicrophoneCheck) {
+            return {};
+        }
+        return {true, self->services_.microphone.isAuthorized()};
+    };
+}
+
+void AppDelegate::installMonitors() {
+    const QPointer self(this);
+    services_.pointerObserver.start([self](GlobalPointerObserver::Button) {
+        if (self) {
+            self->handleOutsideClick();
+        }
+    });
+    escMonitor_.install();
+}
+
+void AppDelegate::observeReappearingApps() {
+    workspaceObserver_.onAppAppeared = [self = QPointer(this)](const std::string& bundleID) {
+        if (self) {
+            self->reapplyLater(bundleID);
+        }
+    };
+    workspaceObserver_.start();
+}
+
+void AppDelegate::logLine(const std::string& line) const {
+    if (services_.log != nullptr) {
+        services_.log->write(line);
+    }
+}
+
+// ---- Privacy mode across runs
+
+// A record of this display whose windows still exist was left by an earlier run of this
+// session, after a crash or a quit: privacy mode goes on where it left off. Any other record,
+// from another display or an earlier session, is dropped, so that privacy mode never starts on
+// by surprise.
+void AppDelegate::resumePrivacyMode() {
+    const std::optional<PrivacyModeRecord> record = journal_.load();
+    if (record && record->engine.isActive && record->display == services_.workspace.displayName() &&
+        hiding_.resume(record->hidden)) {
+        engine().resume(record->engine);
+        return;
+    }
+    privacyModeChanged();
+}
+
+void AppDelegate::privacyModeChanged() {
+    const bool active = engine_ && engine_->isActive();
+    if (!active) {
+        hiding_.forgetFocus();
+    }
+    journal_.save({services_.workspace.displayName(),
+                   engine_ ? engine_->record() : HideEngineRecord{},
+                   active ? hiding_.record() : HiddenWindowsRecord{}});
+}
+
+// ---- Privacy mode and the panel's actions
+
+std::vector<std::string> AppDelegate::targetBundleIDs() const {
+    std::vector<std::string> ids;
+    for (const TargetApp& app : store_.load().targetApps) {
+        ids.push_back(app.bundleID);
+    }
+    return ids;
+}
+
+void AppDelegate::fixEverything() {
+    const bool notificationsMayAppear = FixEverything::run(engine(), store_, services_.desktop);
+    updateIcon();
+    refreshReadiness();
+    if (notificationsMayAppear && services_.notices != nullptr) {
+        services_.notices->notifyPrompt();
+    }
+}
+
+void AppDelegate::hidePrivateApps() {
+    if (!engine().isActive()) {
+        engine().activate(targetBundleIDs());
+    }
+    updateIcon();
+    refreshReadiness();
+}
+
+void AppDelegate::restore() {
+    if (DesktopController::iconsHidden(services_.desktop)) {
+        DesktopController::setIconsHidden(false, services_.desktop);
+    }
+    if (engine().isActive()) {
+        engine().deactivate();
+    }
+    autoActivated_ = false;
+    updateIcon();
+    refreshReadiness();
+}
+
+void AppDelegate::toggleDesktop() {
+    DesktopController::setIconsHidden(!DesktopController::iconsHidden(services_.desktop),
+                                      services_.desktop);
+    coordinator().refresh();
+}
+
+void AppDelegate::selectCamera(const std::string& cameraID) {
+    Preferences preferences = store_.load();
+    preferences.selectedCameraID = cameraID;
+    store_.save(preferences);
+    services_.camera.start(cameraID);
+}
+
+void AppDelegate::copyPhoto() {
+    const std::optional<QByteArray> data = services_.camera.capturedData();
+    if (!data) {
+        return;
+    }
+    const QImage image = QImage::fromData(*data);
+    if (image.isNull()) {
+        return;
+    }
+    // Setting the image replaces everything the clipboard held.
+    QGuiApplication::clipboard()->setImage(image);
+    services_.camera.clearCapturedPhoto();
+}
+
+void AppDelegate::saveCapturedPhoto() {
+    const std::optional<QByteArray> data = services_.camera.capturedData();
+    if (!data) {
+        return;
+    }
+    savePhoto(*data);
+    services_.camera.clearCapturedPhoto();
+}
+
+void AppDelegate::savePhoto(QByteArray data) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    services_.saveDialog.chooseJpegFile(
+        photoFileName(services_.clock.wallClock()), folder,
+        [data = std::move(data)](std::optional<QString> path) {
+            if (!path) {
+                return;
+            }
+            // Written beside the target and renamed over it, so a failed write leaves any
+            // file there as it was. Errors are not reported.
+            QSaveFile file(*path);
+            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) {
+                file.commit();
+            }
+        });
+}
+
+void AppDelegate::refreshReadiness() {
+    coordinator().refresh();
+    services_.mainQueue.after(secondRefreshDelay, this, [this] { coordinator().refresh(); });
+}
+
+// ---- Reappearing private applications
+
+void AppDelegate::reapplyLater(const std::string& bundleID) {
+    services_.mainQueue.after(rehideDelay, this, [this, bundleID] {
+        if (engine().reapply(bundleID)) {
+            noticeRehidden(bundleID);
+        }
+    });
+}
+
+void AppDelegate::noticeRehidden(const std::string& bundleID) {
+    if (services_.screenWatcher != nullptr && services_.screenWatcher->isPresent()) {
+        return;
+    }
+    const double now = services_.clock.monotonicSeconds();
+    const auto last = lastRehideNotice_.find(bundleID);
+    if (last != lastRehideNotice_.end() && now - last->second < rehideNoticeInterval) {
+        return;
+    }
+    lastRehideNotice_[bundleID] = now;
+    const std::string name = displayName(bundleID);
+    if (services_.notices != nullptr) {
+        services_.notices->notifyRehidden(name, bundleID);
+    }
+}
+
+std::string AppDelegate::displayName(const std::string& bundleID) {
+    const std::vector<AppInstance> running = services_.workspace.runningApplications(bundleID);
+    if (!running.empty() && running.front().localizedName &&
+        !running.front().localizedName->empty()) {
+        return *running.front().localizedName;
+    }
+    const std::vector<TargetApp> targets = store_.load().targetApps;
+    const auto target = std::find_if(targets.begin(), targets.end(), [&](const TargetApp& app) {
+        return app.bundleID == bundleID;
+    });
+    return target != targets.end() ? target->displayName : bundleID;
+}
+
+// ---- The status item and its menu
+
+void AppDelegate::updateIcon() {
+    const bool active = engine().isActive();
+    const QString name = active ? QStringLiteral("close") : QStringLiteral("open");
+    if (const std::optional<QIcon> image = statusImage(name)) {
+        services_.statusItem.setImage({name, *image});
+        return;
+    }
+    // Icon themes name these symbols after the freedesktop actions.
+    const QString symbol = active ? QStringLiteral("eye.slash") : QStringLiteral("eye");
+    const QString themeName =
+        active ? QStringLiteral("view-conceal-symbolic") : QStringLiteral("view-reveal-symbolic");
+    services_.statusItem.setImage({symbol, QIcon::fromTheme(symbol, QIcon::fromTheme(themeName))});
+}
+
+std::optional<QIcon> AppDelegate::statusImage(const QString& name) const {
+    const QString path =
+        services_.statusImageFolder + QLatin1Char('/') + name + QStringLiteral(".svg");
+    if (!QFileInfo::exists(path)) {
+        return std::nullopt;
+    }
+    QIcon icon(path);
+    if (icon.pixmap(statusImageSize, statusImageSize).isNull()) {
+        return std::nullopt;
+    }
+    // A mask image: the panel tints it to suit its own colours.
+    icon.setIsMask(true);
+    return icon;
+}
+
+void AppDelegate::statusItemClicked(std::optional<StatusItemEvent> event) {
+    const bool wantsMenu =
+        event && (event->kind == StatusItemEvent::Kind::rightMouseUp || event->controlHeld);
+    if (wantsMenu) {
+        showStatusMenu();
+    } else {
+        togglePopover();
+    }
+}
+
+void AppDelegate::showStatusMenu() {
+    closePopoverIfShown();
+    const std::string lang = currentLang();
+    const QString version = services_.version.isEmpty() ? QStringLiteral("?") : services_.version;
+    services_.statusItem.popUpMenu({
+        {QStringLiteral("Velvane ") + version, {}},
+        StatusMenuEntry::separator(),
+        {text(loc_.string(LocKey::open, lang)), guarded(&AppDelegate::menuOpen)},
+        {text(loc_.string(LocKey::settings, lang)), guarded(&AppDelegate::openSettings)},
+        StatusMenuEntry::separator(),
+        {text(loc_.string(LocKey::quit, lang)), guarded(&AppDelegate::menuQuit)},
+    });
+}
+
+void AppDelegate::menuOpen() {
+    togglePopover();
+}
+
+void AppDelegate::menuQuit() {
+    // Nothing is undone on the way out: what privacy mode hid stays hidden.
+    services_.terminate();
+}
+
+void AppDelegate::openSettings() {
+    closePopoverIfShown();
+    // The settings window opens here once it exists.
+}
+
+void AppDelegate::activateFromOutside() {
+    if (services_.popover.isShown()) {
+        services_.popover.makeKey();
+    } else {
+        togglePopover();
+    }
+}
+
+// ---- The popover
+
+void AppDelegate::togglePopover() {
+    if (!services_.statusItem.hasButton()) {
+        return;
+    }
+    if (services_.popover.isShown()) {
+        services_.popover.close();
+        return;
+    }
+    // The onboarding wizard takes the popover's place here while the preferences say that
+    // onboarding is not done, once the wizard exists; until then the popover opens either way.
+    const Preferences preferences = store_.load();
+    if (preferences.showCameraPreview) {
+        services_.camera.start(preferences.selectedCameraID);
+    } else {
+        services_.camera.stop();
+        services_.camera.setStatus(CameraControl::Status::unavailable);
+    }
+    if (preferences.showMicrophoneCheck) {
+        services_.microphone.start();
+    } else {
+        services_.microphone.stop();
+    }
+    coordinator().refresh();
+    services_.popover.setContent(makeReadinessView());
+    services_.popover.show(QSize(popoverWidth, popoverHeight()),
+                           services_.screens.pointerLocation());
+    services_.popover.makeKey();
+}
+
+std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
+    auto panel = std::make_unique<ReadinessPanelModel>(
+        coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
+    services_.camera.present(*panel);
+    services_.microphone.present(*panel);
+    panel->setLang(text(currentLang()));
+    const QPointer self(this);
+    panel->onFixEverything = guarded(&AppDelegate::fixEverything);
+    panel->onHidePrivateApps = guarded(&AppDelegate::hidePrivateApps);
+    panel->onRestore = guarded(&AppDelegate::restore);
+    panel->onToggleDesktop = guarded(&AppDelegate::toggleDesktop);
+    panel->onSelectCamera = [self](const std::string& cameraID) {
+        if (self) {
+            self->selectCamera(cameraID);
+        }
+    };
+    panel->onTakePhoto = [self] {
+        if (self) {
+            self->services_.camera.capture();
+        }
+    };
+    panel->onCopyPhoto = guarded(&AppDelegate::copyPhoto);
+    panel->onSavePhoto = guarded(&AppDelegate::saveCapturedPhoto);
+    panel->onOpenSettings = guarded(&AppDelegate::openSettings);
+    panel->onQuit = services_.terminate;
+    return panel;
+}
+
+int AppDelegate::popoverHeight() const {
+    const std::optional<ScreenArea> screen = services_.screens.mainScreen();
+    if (!screen) {
+        return popoverMaximumHeight;
+    }
+    return std::min(screen->visibleArea.height() - popoverScreenMargin, popoverMaximumHeight);
+}
+
+void AppDelegate::closePopoverIfShown() {
+    if (services_.popover.isShown()) {
+        services_.popover.close();
+    }
+}
+
+void AppDelegate::popoverDidClose() {
+    services_.camera.stop();
+    services_.microphone.stop();
+    services_.camera.clearCapturedPhoto();
+}
+
+void AppDelegate::handleOutsideClick() {
+    if (!services_.popover.isShown()) {
+        return;
+    }
+    const QPoint location = services_.screens.pointerLocation();
+    const std::vector<ScreenArea> screens = services_.screens.screens();
+    const auto containing = std::find_if(screens.begin(), screens.end(), [&](const ScreenArea& s) {
+        return s.frame.contains(location);
+    });
+    const std::optional<ScreenArea> screen =
+        containing != screens.end() ? std::optional(*containing) : services_.screens.mainScreen();
+    // The rows above the visible area belong to the top panel, where the tray is: clicks there
+    // never close the popover.
+    if (screen && location.y() < screen->visibleArea.top()) {
+        return;
+    }
+    services_.mainQueue.after(outsideClickDelay, this,
+                              [this] { closeUnlessControlCenterIsFront(); });
+}
+
+void AppDelegate::closeUnlessControlCenterIsFront() {
+    if (!services_.popover.isShown()) {
+        return;
+    }
+    std::optional<AppInstance> owner = services_.workspace.menuBarOwningApplication();
+    if (!owner || !owner->bundleID) {
+        owner = services_.workspace.frontmostApplication();
+    }
+    if (owner && owner->bundleID == controlCenterBundleID) {
+        return;
+    }
+    services_.popover.close();
+}
+
+bool AppDelegate::handleKeyDown(int key) {
+    if (key != Qt::Key_Escape || !services_.popover.isShown()) {
+        return false;
+    }
+    services_.popover.close();
+    return true;
+}
+
+// ---- Language
+
+std::string AppDelegate::currentLang() const {
+    const QLocale locale;
+    const bool hasLanguage =
+        locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage;
+    const std::string code =
+        hasLanguage ? QLocale::languageToCode(locale.language()).toStdString() : "en";
+    return Localizer::resolve(store_.load().language, code);
+}
+
+}  // namespace velvane

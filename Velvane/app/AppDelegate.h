@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Velvane/app/AppServices.h"
+#include "Velvane/privacy/PrivacyModeJournal.h"
+#include "Velvane/privacy/SystemAppHiding.h"
+#include "Velvane/privacy/WorkspaceObserver.h"
+#include "Velvane/readiness/ReadinessCoordinator.h"
+#include "Velvane/shell/KeyDownMonitor.h"
+#include "Velvane/shell/StatusItemEvent.h"
+#include "core/HideEngine.h"
+#include "core/Localizer.h"
+#include "core/PreferencesStore.h"
+
+namespace velvane {
+
+class ReadinessPanelModel;
+
+// The spine of the application: owns the long-lived objects, wires them together at launch
+// and carries out every action that changes privacy mode, the desktop icons or the popover.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int popoverWidth = 700;
+    static constexpr int popoverMaximumHeight = 618;
+    static constexpr int popoverScreenMargin = 8;
+    static constexpr int statusImageSize = 18;
+    static constexpr double rehideDelay = 0.2;
+    static constexpr double rehideNoticeInterval = 4.0;
+    static constexpr double secondRefreshDelay = 0.4;
+    static constexpr double outsideClickDelay = 0.12;
+    static constexpr const char* controlCenterBundleID = "com.apple.controlcenter";
+
+    explicit AppDelegate(AppServices services, QObject* parent = nullptr);
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+
+    // The status item's action.
+    void statusItemClicked(std::optional<StatusItemEvent> event);
+    void togglePopover();
+    void menuOpen();
+    void menuQuit();
+    void openSettings();
+    void popoverDidClose();
+    // Another start of the application asked this instance to show itself.
+    void activateFromOutside();
+
+    bool isPrivacyModeActive() { return engine().isActive(); }
+    ReadinessCoordinator& coordinator();
+
+  private:
+    HideEngine& engine();
+    // Runs the operation unless the delegate is gone by then.
+    std::function<void()> guarded(void (AppDelegate::*operation)());
+    void installReadinessProviders();
+    void installMonitors();
+    void observeReappearingApps();
+    void logLine(const std::string& line) const;
+
+    // Privacy mode's record across runs.
+    void resumePrivacyMode();
+    void privacyModeChanged();
+
+    // Privacy mode and the readiness panel's actions.
+    void fixEverything();
+    void hidePrivateApps();
+    void restore();
+    void toggleDesktop();
+    void selectCamera(const std::string& cameraID);
+    void copyPhoto();
+    void saveCapturedPhoto();
+    void savePhoto(QByteArray data);
+    void refreshReadiness();
+    std::vector<std::string> targetBundleIDs() const;
+
+    // Private applications that come back while privacy mode is on.
+    void reapplyLater(const std::string& bundleID);
+    void noticeRehidden(const std::string& bundleID);
+    std::string displayName(const std::string& bundleID);
+
+    // The status item, its menu and the popover.
+    void updateIcon();
+    std::optional<QIcon> statusImage(const QString& name) const;
+    void showStatusMenu();
+    std::unique_ptr<ReadinessPanelModel> makeReadinessView();
+    int popoverHeight() const;
+    void closePopoverIfShown();
+    void handleOutsideClick();
+    void closeUnlessControlCenterIsFront();
+    bool handleKeyDown(int key);
+
+    std::string currentLang() const;
+
+    AppServices services_;
+    SystemAppHiding hiding_;
+    PrivacyModeJournal journal_;
+    std::unique_ptr<HideEngine> engine_;
+    WorkspaceObserver workspaceObserver_;
+    PreferencesStore store_;
+    std::unique_ptr<ReadinessCoordinator> coordinator_;
+    // Privacy mode is on because a detected screen share turned it on.
+    bool autoActivated_ = false;
+    KeyDownMonitor escMonitor_;
+    std::map<std::string, double> lastRehideNotice_;
+    Localizer loc_;
+};
+
+}  // namespace velvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "Velvane/desktop/DesktopContext.h"
+#include "Velvane/panel/CameraControl.h"
+#include "Velvane/panel/MicrophoneControl.h"
+#include "Velvane/privacy/PrivacyNotices.h"
+#include "Velvane/privacy/ScreenWatcherPresence.h"
+#include "Velvane/shell/Popover.h"
+#include "Velvane/shell/SaveDialog.h"
+#include "Velvane/shell/ScreenGeometry.h"
+#include "Velvane/shell/StatusItem.h"
+#include "core/DefaultsDatabase.h"
+#include "platform/Clock.h"
+#include "platform/GlobalPointerObserver.h"
+#include "platform/MainQueue.h"
+#include "platform/SettingsLinks.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+
+namespace velvane {
+
+// Everything of the system the application delegate works through. All of it outlives the
+// delegate.
+struct AppServices {
+    Workspace& workspace;
+    // Where the preferences are stored.
+    DefaultsDatabase& defaults;
+    // Its state database also keeps privacy mode's record.
+    DesktopContext desktop;
+    MainQueue& mainQueue;
+    Clock& clock;
+    SettingsLinks& settingsLinks;
+    StatusItem& statusItem;
+    Popover& popover;
+    GlobalPointerObserver& pointerObserver;
+    ScreenGeometry& screens;
+    SaveDialog& saveDialog;
+    CameraControl& camera;
+    MicrophoneControl& microphone;
+    // The folder that holds the status images "open.svg" and "close.svg".
+    QString statusImageFolder;
+    // The application's version; empty when it has none.
+    QString version;
+    // Asks the application to end its event loop.
+    std::function<void()> terminate;
+    // The notifier and the screen watcher join with automatic detection; while they are
+    // absent nothing is posted and no watcher counts as present.
+    PrivacyNotices* notices = nullptr;
+    ScreenWatcherPresence* screenWatcher = nullptr;
+    // Where the few failures worth a line go; none writes nothing.
+    SystemLog* log = nullptr;
+};
+
+}  // namespace velvane

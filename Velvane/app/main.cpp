@@ -1,0 +1,100 @@
+// The entry point: one tray application per user session.
+#include <QApplication>
+#include <filesystem>
+
+#include "Velvane/app/AppDelegate.h"
+#include "Velvane/desktop/DesktopEnvironment.h"
+#include "Velvane/desktop/DesktopFolder.h"
+#include "Velvane/devices/camera/CameraPreviewManager.h"
+#include "Velvane/devices/microphone/MicrophoneMonitor.h"
+#include "Velvane/panel/CameraManagerControl.h"
+#include "Velvane/panel/MicrophoneMonitorControl.h"
+#include "Velvane/runtime/QtMainQueue.h"
+#include "Velvane/runtime/SystemClock.h"
+#include "Velvane/runtime/ThreadSerialQueue.h"
+#include "Velvane/shell/DesktopScreens.h"
+#include "Velvane/shell/FileSaveDialog.h"
+#include "Velvane/shell/PopoverWindow.h"
+#include "Velvane/shell/TrayStatusItem.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/xdg/XdgDirectories.h"
+
+namespace {
+
+using namespace velvane;
+
+// In the private per-user runtime folder; when none can be made, a location that cannot be
+// written, so that the echo test logs its failure to create the file.
+std::filesystem::path echoRecordingLocation() {
+    const auto folder = XdgDirectories::privateRuntimeDirectory();
+    return folder ? *folder / MicrophoneMonitor::echoFileName
+                  : std::filesystem::path("/nonexistent/velvane") / MicrophoneMonitor::echoFileName;
+}
+
+int run(QApplication& application, LinuxPlatform& platform) {
+    AppDelegate* delegate = nullptr;
+    const SingleInstance::Role role = platform.singleInstance().claim([&delegate] {
+        if (delegate != nullptr) {
+            delegate->activateFromOutside();
+        }
+    });
+    if (role == SingleInstance::Role::forwarded) {
+        return 0;
+    }
+    if (role == SingleInstance::Role::alone) {
+        platform.systemLog().write("Velvane: sin bus de sesión, puede haber otra instancia");
+    }
+
+    QtMainQueue mainQueue;
+    SystemClock clock;
+    TrayStatusItem statusItem;
+    PopoverWindow popover;
+    DesktopScreens screens;
+    FileSaveDialog saveDialog;
+    CameraPreviewManager cameraManager(
+        platform.captureDevices(), mainQueue,
+        std::make_unique<ThreadSerialQueue>(QStringLiteral("app.velvane.camera.session")));
+    CameraManagerControl camera(cameraManager, platform.captureDevices());
+    MicrophoneMonitor microphoneMonitor(
+        platform.audioInput(), mainQueue, platform.systemLog(),
+        std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
+        echoRecordingLocation());
+    MicrophoneMonitorControl microphone(microphoneMonitor, platform.audioInput());
+    AppDelegate appDelegate(AppServices{
+        .workspace = platform.workspace(),
+        .defaults = platform.defaults(),
+        .desktop = {platform.processRunner(), currentDesktopEnvironment(), platform.state(),
+                    DesktopFolder::location()},
+        .mainQueue = mainQueue,
+        .clock = clock,
+        .settingsLinks = platform.settingsLinks(),
+        .statusItem = statusItem,
+        .popover = popover,
+        .pointerObserver = platform.pointerObserver(),
+        .screens = screens,
+        .saveDialog = saveDialog,
+        .camera = camera,
+        .microphone = microphone,
+        .statusImageFolder = QStringLiteral(":/velvane/status"),
+        .version = QApplication::applicationVersion(),
+        .terminate = [] { QCoreApplication::quit(); },
+        .log = &platform.systemLog(),
+    });
+    delegate = &appDelegate;
+    appDelegate.applicationDidFinishLaunching();
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velvane"));
+    QApplication::setApplicationVersion(QStringLiteral(VELVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("app.velvane.Velvane"));
+    // Closing the popover or a dialog never ends the application; only Quit does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    LinuxPlatform platform;
+    return run(application, platform);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Velvane/devices/camera/CameraPreviewManager.h"
+#include "Velvane/panel/CameraControl.h"
+#include "platform/CaptureDevices.h"
+
+namespace velvane {
+
+// The application's camera: the preview manager, and the devices for the camera switcher.
+class CameraManagerControl : public CameraControl {
+  public:
+    CameraManagerControl(CameraPreviewManager& manager, CaptureDevices& devices);
+
+    void start(const std::optional<std::string>& deviceID) override { manager_.start(deviceID); }
+    void stop() override { manager_.stop(); }
+    void capture() override { manager_.capture(); }
+    Status status() const override;
+    void setStatus(Status status) override;
+    std::optional<QByteArray> capturedData() const override { return manager_.capturedData(); }
+    void clearCapturedPhoto() override { manager_.clearCapturedPhoto(); }
+    void present(ReadinessPanelModel& panel) override;
+
+  private:
+    CameraPreviewManager& manager_;
+    CaptureDevices& devices_;
+};
+
+}  // namespace velvane

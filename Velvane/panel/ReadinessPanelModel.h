@@ -1,0 +1,230 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Velvane/readiness/ReadinessCoordinator.h"
+#include "core/Localizer.h"
+#include "core/PreferencesStore.h"
+#include "platform/MainQueue.h"
+#include "platform/SettingsLinks.h"
+#include "platform/Workspace.h"
+
+namespace velvane {
+
+// What the readiness panel and its test-share sheet show, and where their controls lead. The
+// readiness state comes from the coordinator; the camera and microphone values are forwarded by
+// whoever owns those devices; every action ends in one of the callbacks below.
+class ReadinessPanelModel : public QObject {
+    Q_OBJECT
+
+    Q_PROPERTY(QString lang READ lang WRITE setLang NOTIFY langChanged)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY langChanged)
+    Q_PROPERTY(QUrl brandImage READ brandImage WRITE setBrandImage NOTIFY brandImageChanged)
+
+    Q_PROPERTY(QString cameraReadiness READ cameraReadiness NOTIFY readinessChanged)
+    Q_PROPERTY(QString notificationsReadiness READ notificationsReadiness NOTIFY readinessChanged)
+    Q_PROPERTY(QString desktopReadiness READ desktopReadiness NOTIFY readinessChanged)
+    Q_PROPERTY(QString privateAppsReadiness READ privateAppsReadiness NOTIFY readinessChanged)
+    Q_PROPERTY(int desktopFileCount READ desktopFileCount NOTIFY readinessChanged)
+    Q_PROPERTY(int score READ score NOTIFY readinessChanged)
+    Q_PROPERTY(QString risk READ risk NOTIFY readinessChanged)
+    Q_PROPERTY(QVariantList issues READ issues NOTIFY readinessChanged)
+    Q_PROPERTY(bool privacyModeActive READ privacyModeActive NOTIFY readinessChanged)
+    Q_PROPERTY(bool desktopHidden READ desktopHidden NOTIFY readinessChanged)
+    Q_PROPERTY(QVariantList privateAppRows READ privateAppRows NOTIFY readinessChanged)
+    Q_PROPERTY(int visiblePrivateAppCount READ visiblePrivateAppCount NOTIFY readinessChanged)
+
+    Q_PROPERTY(QString cameraStatus READ cameraStatusName NOTIFY cameraStatusChanged)
+    Q_PROPERTY(QObject* cameraSession READ cameraSession NOTIFY cameraSessionChanged)
+    Q_PROPERTY(bool mirrored READ mirrored NOTIFY mirroredChanged)
+    Q_PROPERTY(bool hasPhoto READ hasPhoto NOTIFY photoChanged)
+    Q_PROPERTY(QUrl photoSource READ photoSource NOTIFY photoChanged)
+    Q_PROPERTY(bool flash READ flash NOTIFY flashChanged)
+    Q_PROPERTY(QString activeDeviceID READ activeDeviceID NOTIFY activeDeviceIDChanged)
+    Q_PROPERTY(QVariantList cameras READ cameras NOTIFY camerasChanged)
+
+    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged)
+    Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
+    Q_PROPERTY(QString echoPhase READ echoPhaseName NOTIFY echoPhaseChanged)
+
+  public:
+    enum class CameraStatus { available, noPermission, noCameraFound, unavailable };
+    Q_ENUM(CameraStatus)
+    enum class MicStatus { working, silent, noPermission, noInputDevice, unavailable, unknown };
+    Q_ENUM(MicStatus)
+    enum class EchoPhase { idle, recording, playing, done };
+    Q_ENUM(EchoPhase)
+
+    // One entry of the camera menu.
+    struct CameraEntry {
+        std::string id;
+        std::string name;
+
+        bool operator==(const CameraEntry&) const = default;
+    };
+
+    ReadinessPanelModel(ReadinessCoordinator& coordinator, PreferencesStore& store,
+                        Workspace& workspace, SettingsLinks& settingsLinks, MainQueue& mainQueue,
+                        QObject* parent = nullptr);
+
+    // The panel's callbacks; each does nothing while unset.
+    std::function<void()> onFixEverything;
+    std::function<void()> onHidePrivateApps;
+    std::function<void()> onRestore;
+    std::function<void()> onToggleDesktop;
+    std::function<void(const std::string& cameraID)> onSelectCamera;
+    std::function<void()> onTakePhoto;
+    std::function<void()> onCopyPhoto;
+    std::function<void()> onSavePhoto;
+    std::function<void()> onOpenSettings;
+    std::function<void()> onQuit;
+
+    // The controls that act on the devices directly. The mirror and the photo are changed here
+    // first, then the owner of the camera is told.
+    std::function<void(bool mirrored)> onMirroredChanged;
+    std::function<void()> onPhotoDiscarded;
+    std::function<void()> onStartEcho;
+    // Asked for the camera list each time the camera menu opens; while unset the menu shows the
+    // list last given to setCameras.
+    std::function<std::vector<CameraEntry>()> availableCameras;
+
+    QString lang() const { return lang_; }
+    void setLang(const QString& lang);
+    bool rightToLeft() const { return lang_ == QLatin1String("ar"); }
+    QUrl brandImage() const { return brandImage_; }
+    void setBrandImage(const QUrl& source);
+
+    QString cameraReadiness() const;
+    QString notificationsReadiness() const;
+    QString desktopReadiness() const;
+    QString privateAppsReadiness() const;
+    int desktopFileCount() const { return state_.desktopFileCount; }
+    int score() const { return state_.score; }
+    QString risk() const;
+    QVariantList issues() const;
+    bool privacyModeActive() const { return state_.privacyModeActive; }
+    bool desktopHidden() const { return state_.desktopHidden; }
+    QVariantList privateAppRows() const { return privateAppRows_; }
+    int visiblePrivateAppCount() const { return visiblePrivateAppCount_; }
+
+    CameraStatus cameraStatus() const { return cameraStatus_; }
+    QString cameraStatusName() const;
+    void setCameraStatus(CameraStatus status);
+    // The capture session the live preview shows; the panel only passes it on.
+    QObject* cameraSession() const { return cameraSession_; }
+    void setCameraSession(QObject* session);
+    bool mirrored() const { return mirrored_; }
+    void setMirrored(bool mirrored);
+    // A new photo lights the flash; it fades 0.05 seconds later.
+    void setCapturedPhoto(std::optional<QImage> photo);
+    bool hasPhoto() const { return photo_.has_value(); }
+    const std::optional<QImage>& capturedPhoto() const { return photo_; }
+    QUrl photoSource() const;
+    bool flash() const { return flash_; }
+    QString activeDeviceID() const { return activeDeviceID_; }
+    void setActiveDeviceID(const std::optional<std::string>& deviceID);
+    QVariantList cameras() const;
+    void setCameras(std::vector<CameraEntry> cameras);
+
+    double micLevel() const { return micLevel_; }
+    void setMicLevel(double level);
+    MicStatus micStatus() const { return micStatus_; }
+    QString micStatusName() const;
+    void setMicStatus(MicStatus status);
+    EchoPhase echoPhase() const { return echoPhase_; }
+    QString echoPhaseName() const;
+    void setEchoPhase(EchoPhase phase);
+
+    Workspace& workspace() const { return workspace_; }
+
+    // The text of the key named `keyName` in `lang`; the name itself when no key has it.
+    Q_INVOKABLE QString localized(const QString& keyName, const QString& lang) const;
+    // The same in the panel's own language.
+    Q_INVOKABLE QString text(const QString& keyName) const { return localized(keyName, lang_); }
+
+    Q_INVOKABLE void fixEverything();
+    Q_INVOKABLE void hidePrivateApps();
+    Q_INVOKABLE void restore();
+    Q_INVOKABLE void toggleDesktop();
+    Q_INVOKABLE void selectCamera(const QString& cameraID);
+    Q_INVOKABLE void takePhoto();
+    Q_INVOKABLE void copyPhoto();
+    Q_INVOKABLE void savePhoto();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void quit();
+
+    Q_INVOKABLE void toggleMirror();
+    Q_INVOKABLE void discardPhoto();
+    Q_INVOKABLE void startEcho();
+    Q_INVOKABLE void reloadCameras();
+    // The panel came on screen.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void openFocusSettings();
+    Q_INVOKABLE void openCameraPrivacySettings();
+
+    // The installed applications, read afresh: {bundleID, name, iconSource}.
+    Q_INVOKABLE QVariantList installedApps() const;
+    // The entries of `catalog` that are not among `rows`, and, for a non-empty query, whose
+    // names contain it in the user's locale, ignoring case; in catalog order.
+    Q_INVOKABLE QVariantList availableEntries(const QVariantList& catalog, const QVariantList& rows,
+                                              const QString& query) const;
+    Q_INVOKABLE void toggleTargetApp(const QString& bundleID, const QString& name);
+
+  signals:
+    void langChanged();
+    void brandImageChanged();
+    void readinessChanged();
+    void cameraStatusChanged();
+    void cameraSessionChanged();
+    void mirroredChanged();
+    void photoChanged();
+    void flashChanged();
+    void activeDeviceIDChanged();
+    void camerasChanged();
+    void micLevelChanged();
+    void micStatusChanged();
+    void echoPhaseChanged();
+
+  private:
+    void readState();
+    void setFlash(bool lit);
+    QString iconSource(const std::string& bundleID) const;
+    static void call(const std::function<void()>& callback);
+
+    ReadinessCoordinator& coordinator_;
+    PreferencesStore& store_;
+    Workspace& workspace_;
+    SettingsLinks& settingsLinks_;
+    MainQueue& mainQueue_;
+    Localizer loc_;
+
+    QString lang_ = QStringLiteral("en");
+    QUrl brandImage_;
+    ReadinessState state_;
+    QVariantList privateAppRows_;
+    int visiblePrivateAppCount_ = 0;
+
+    CameraStatus cameraStatus_ = CameraStatus::unavailable;
+    QPointer<QObject> cameraSession_;
+    bool mirrored_ = false;
+    std::optional<QImage> photo_;
+    int photoSerial_ = 0;
+    bool flash_ = false;
+    QString activeDeviceID_;
+    std::vector<CameraEntry> cameras_;
+
+    double micLevel_ = 0;
+    MicStatus micStatus_ = MicStatus::unknown;
+    EchoPhase echoPhase_ = EchoPhase::idle;
+};
+
+}  // namespace velvane

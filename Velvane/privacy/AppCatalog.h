@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Velvane/privacy/CatalogEntry.h"
+#include "platform/Workspace.h"
+
+namespace velvane::AppCatalog {
+
+// The running applications with ordinary windows, one entry per identifier, sorted by name.
+std::vector<CatalogEntry> runningApps(Workspace& workspace);
+
+// The installed applications, the first occurrence of each identifier, sorted by name.
+std::vector<CatalogEntry> installedApps(Workspace& workspace);
+
+// The icon the desktop shows for the installed application; none when it is not installed or
+// names no icon that can be found.
+std::optional<QIcon> icon(Workspace& workspace, const std::string& bundleID);
+
+}  // namespace velvane::AppCatalog

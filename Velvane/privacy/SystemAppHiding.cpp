@@ -1,0 +1,142 @@
+#include "Velvane/privacy/SystemAppHiding.h"
+
+#include <algorithm>
+
+#include "Velvane/privacy/ApplicationVisibility.h"
+
+namespace velvane {
+
+namespace {
+
+bool contains(const std::vector<std::uint64_t>& windows, std::uint64_t window) {
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+// The window is still one of the application's, in the same process, and minimized: the
+// display may have given its handle to another window since.
+bool isStillMinimized(const std::vector<AppInstance>& instances, const HiddenWindow& hidden) {
+    return std::any_of(instances.begin(), instances.end(), [&](const AppInstance& instance) {
+        return instance.processID == hidden.processID &&
+               contains(instance.minimizedWindows, hidden.window);
+    });
+}
+
+bool exists(const std::vector<AppInstance>& instances, const std::string& bundleID,
+            const HiddenWindow& hidden) {
+    return std::any_of(instances.begin(), instances.end(), [&](const AppInstance& instance) {
+        return instance.bundleID == bundleID && instance.processID == hidden.processID &&
+               contains(instance.windows, hidden.window);
+    });
+}
+
+void sortByStacking(std::vector<HiddenWindow>& windows, const std::vector<std::uint64_t>& stack) {
+    const auto position = [&](const HiddenWindow& hidden) {
+        return std::find(stack.begin(), stack.end(), hidden.window) - stack.begin();
+    };
+    std::stable_sort(
+        windows.begin(), windows.end(),
+        [&](const HiddenWindow& a, const HiddenWindow& b) { return position(a) < position(b); });
+}
+
+}  // namespace
+
+SystemAppHiding::SystemAppHiding(Workspace& workspace) : workspace_(workspace) {}
+
+bool SystemAppHiding::isRunning(const std::string& bundleID) {
+    return !workspace_.runningApplications(bundleID).empty();
+}
+
+std::optional<bool> SystemAppHiding::isHidden(const std::string& bundleID) {
+    return ApplicationVisibility::isHidden(workspace_.runningApplications(bundleID), bundleID);
+}
+
+void SystemAppHiding::hide(const std::string& bundleID) {
+    const auto instances = workspace_.runningApplications(bundleID);
+    std::vector<HiddenWindow> minimized = visibleWindows(instances);
+    if (minimized.empty()) {
+        return;
+    }
+    if (!focusNoted_) {
+        focusNoted_ = true;
+        record_.focusedWindow = workspace_.focusedWindow();
+    }
+    sortByStacking(minimized, workspace_.stackingOrder());
+    for (const AppInstance& instance : instances) {
+        if (instance.minimizedWindows.size() < instance.windows.size()) {
+            workspace_.hide(instance);
+        }
+    }
+    remember(bundleID, instances, std::move(minimized));
+}
+
+void SystemAppHiding::unhide(const std::string& bundleID) {
+    const auto recorded = record_.windows.find(bundleID);
+    if (recorded == record_.windows.end()) {
+        return;
+    }
+    const auto instances = workspace_.runningApplications(bundleID);
+    std::vector<std::uint64_t> restored;
+    for (const HiddenWindow& hidden : recorded->second) {
+        if (isStillMinimized(instances, hidden)) {
+            restored.push_back(hidden.window);
+        }
+    }
+    record_.windows.erase(recorded);
+    workspace_.restoreWindows(restored);
+    if (record_.focusedWindow && contains(restored, *record_.focusedWindow)) {
+        workspace_.activateWindow(*record_.focusedWindow);
+        record_.focusedWindow.reset();
+    }
+}
+
+bool SystemAppHiding::resume(const HiddenWindowsRecord& record) {
+    const auto instances = workspace_.runningApplications();
+    record_ = {};
+    for (const auto& [bundleID, windows] : record.windows) {
+        std::vector<HiddenWindow> existing;
+        std::copy_if(windows.begin(), windows.end(), std::back_inserter(existing),
+                     [&](const HiddenWindow& w) { return exists(instances, bundleID, w); });
+        if (!existing.empty()) {
+            record_.windows.emplace(bundleID, std::move(existing));
+        }
+    }
+    if (record_.windows.empty()) {
+        return false;
+    }
+    record_.focusedWindow = record.focusedWindow;
+    focusNoted_ = true;
+    return true;
+}
+
+void SystemAppHiding::forgetFocus() {
+    record_.focusedWindow.reset();
+    focusNoted_ = false;
+}
+
+std::vector<HiddenWindow> SystemAppHiding::visibleWindows(
+    const std::vector<AppInstance>& instances) const {
+    std::vector<HiddenWindow> visible;
+    for (const AppInstance& instance : instances) {
+        for (std::uint64_t window : instance.windows) {
+            if (!contains(instance.minimizedWindows, window)) {
+                visible.push_back({window, instance.processID});
+            }
+        }
+    }
+    return visible;
+}
+
+// A window minimized again after the user showed it is moved to the top of the record, where
+// showing it raised it; windows that closed meanwhile are dropped.
+void SystemAppHiding::remember(const std::string& bundleID,
+                               const std::vector<AppInstance>& instances,
+                               std::vector<HiddenWindow> minimized) {
+    std::vector<HiddenWindow>& windows = record_.windows[bundleID];
+    std::erase_if(windows, [&](const HiddenWindow& w) {
+        return !exists(instances, bundleID, w) ||
+               std::find(minimized.begin(), minimized.end(), w) != minimized.end();
+    });
+    windows.insert(windows.end(), minimized.begin(), minimized.end());
+}
+
+}  // namespace velvane

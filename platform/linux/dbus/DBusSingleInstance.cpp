@@ -1,0 +1,57 @@
+#include "platform/linux/dbus/DBusSingleInstance.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+#include "platform/linux/dbus/FreedesktopApplicationAdaptor.h"
+
+namespace velvane {
+
+namespace {
+
+const QString kInterface = QStringLiteral("org.freedesktop.Application");
+
+bool activateRunningInstance(QDBusConnection& bus) {
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        QLatin1String(DBusSingleInstance::serviceName),
+        QLatin1String(DBusSingleInstance::objectPath), kInterface, QStringLiteral("Activate"));
+    activate << QVariantMap();
+    const QDBusMessage reply =
+        bus.call(activate, QDBus::Block, DBusSingleInstance::activationTimeoutMilliseconds);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace
+
+DBusSingleInstance::DBusSingleInstance() = default;
+
+DBusSingleInstance::~DBusSingleInstance() {
+    if (exported_) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterService(QLatin1String(serviceName));
+        bus.unregisterObject(QLatin1String(objectPath));
+    }
+}
+
+SingleInstance::Role DBusSingleInstance::claim(std::function<void()> onActivate) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return Role::alone;
+    }
+    // The object is in place before the name is taken, so that a request that follows the
+    // name at once finds it.
+    auto exported = std::make_unique<QObject>();
+    new FreedesktopApplicationAdaptor(exported.get(), std::move(onActivate));
+    if (!bus.registerObject(QLatin1String(objectPath), exported.get())) {
+        return Role::alone;
+    }
+    if (bus.registerService(QLatin1String(serviceName))) {
+        exported_ = std::move(exported);
+        return Role::first;
+    }
+    bus.unregisterObject(QLatin1String(objectPath));
+    return activateRunningInstance(bus) ? Role::forwarded : Role::alone;
+}
+
+}  // namespace velvane

@@ -1,0 +1,80 @@
+#include "platform/linux/x11/ApplicationIdResolver.h"
+
+#include <QString>
+#include <array>
+
+namespace velvane {
+
+namespace {
+
+// "Foo Bar" -> "foo-bar": how a program's class usually relates to its desktop-file ID.
+std::string normalized(const std::string& name) {
+    return QString::fromStdString(name).toLower().replace(u' ', u'-').toStdString();
+}
+
+const std::string& fallbackName(const X11WmClass& wmClass) {
+    return wmClass.className.empty() ? wmClass.instance : wmClass.className;
+}
+
+}  // namespace
+
+ApplicationIdResolver::ApplicationIdResolver(const DesktopEntryIndex& index,
+                                             DesktopEntryLocale locale, SandboxLookup sandbox)
+    : index_(index), locale_(std::move(locale)), sandbox_(std::move(sandbox)) {}
+
+std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
+    const X11WindowInfo& window) const {
+    if (!window.wmClass) {
+        return std::nullopt;
+    }
+    const X11WmClass& wmClass = *window.wmClass;
+    if (const DesktopEntryFile* entry = entryFor(wmClass)) {
+        return identity(entry->id, entry, wmClass);
+    }
+    if (auto sandboxID = sandbox_ ? sandbox_(window.processID) : std::nullopt) {
+        return identity(*sandboxID, index_.byId(*sandboxID), wmClass);
+    }
+    if (window.gtkApplicationID) {
+        return identity(*window.gtkApplicationID, index_.byId(*window.gtkApplicationID), wmClass);
+    }
+    return identity(fallbackName(wmClass), nullptr, wmClass);
+}
+
+const DesktopEntryFile* ApplicationIdResolver::entryFor(const X11WmClass& wmClass) const {
+    const std::array names{&wmClass.instance, &wmClass.className};
+    for (const std::string* name : names) {
+        if (!name->empty()) {
+            if (const DesktopEntryFile* entry = index_.byStartupWMClass(*name)) {
+                return entry;
+            }
+        }
+    }
+    for (const std::string* name : names) {
+        if (const DesktopEntryFile* entry = entryForId(*name)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+const DesktopEntryFile* ApplicationIdResolver::entryForId(const std::string& name) const {
+    if (name.empty()) {
+        return nullptr;
+    }
+    if (const DesktopEntryFile* entry = index_.byId(name)) {
+        return entry;
+    }
+    return index_.byId(normalized(name));
+}
+
+ApplicationIdentity ApplicationIdResolver::identity(const std::string& id,
+                                                    const DesktopEntryFile* entry,
+                                                    const X11WmClass& wmClass) const {
+    std::string name = entry != nullptr ? entry->entry.localizedName(locale_) : std::string();
+    if (name.empty()) {
+        name = fallbackName(wmClass);
+    }
+    return {id, std::move(name)};
+}
+
+}  // namespace velvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/AppInstance.h"
+#include "platform/linux/x11/ApplicationIdResolver.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11WindowInfo.h"
+#include "platform/linux/xdg/DesktopEntryIndex.h"
+
+namespace velvane {
+
+// The running application instances: the managed top-level windows (_NET_CLIENT_LIST) grouped
+// by application ID and process, in the order of each group's first window.
+class X11ApplicationList {
+  public:
+    X11ApplicationList(const X11Connection& connection, DesktopEntryIndex& index,
+                       std::int64_t ownProcessID);
+
+    std::vector<AppInstance> instances() const;
+
+  private:
+    const X11Connection& connection_;
+    DesktopEntryIndex& index_;
+    std::int64_t ownProcessID_;
+};
+
+}  // namespace velvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/linux/x11/ApplicationIdentity.h"
+
+namespace velvane {
+
+// The application and process a top-level window belongs to.
+struct X11WindowOwner {
+    ApplicationIdentity identity;
+    std::int64_t processID = 0;
+
+    bool operator==(const X11WindowOwner&) const = default;
+};
+
+}  // namespace velvane

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Workspace.h"
+#include "platform/linux/x11/X11ApplicationList.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11RootChanges.h"
+#include "platform/linux/x11/X11RootWatcher.h"
+#include "platform/linux/xdg/DesktopEntryIndex.h"
+
+namespace velvane {
+
+// The running applications of the X display named by $DISPLAY when the workspace is made, seen
+// through the window manager (EWMH), and the applications installed as desktop entries. A lost
+// connection leaves every list empty.
+class X11Workspace : public Workspace {
+  public:
+    X11Workspace();
+    X11Workspace(const X11Workspace&) = delete;
+    X11Workspace& operator=(const X11Workspace&) = delete;
+    ~X11Workspace() override;
+
+    std::vector<AppInstance> runningApplications() override;
+    std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
+
+    // Iconifies the instance's windows that were not iconified when it was listed.
+    void hide(const AppInstance& instance) override;
+    // Asks the window manager to activate each window in turn, which de-iconifies and raises
+    // it, then to give the focus back to the window that had it.
+    void restoreWindows(const std::vector<std::uint64_t>& windows) override;
+    void activateWindow(std::uint64_t window) override;
+    // Activates the instance's window that is highest in the stacking order.
+    void activateIgnoringOtherApps(const AppInstance& instance) override;
+
+    std::vector<std::uint64_t> stackingOrder() override;
+    // The active window when another application's; otherwise the last such active window the
+    // workspace saw while observing, if it is still listed.
+    std::optional<std::uint64_t> focusedWindow() override;
+    std::string displayName() override;
+
+    // The instance that owns the active window.
+    std::optional<AppInstance> frontmostApplication() override;
+    // X11 has no menu bar of its own; the frontmost instance.
+    std::optional<AppInstance> menuBarOwningApplication() override;
+
+    // A launch is an instance (application ID and process) appearing in the client list, or a
+    // listed instance gaining a window; an activation is the active window passing to another
+    // instance.
+    Token observeLaunches(Observer observer) override;
+    Token observeActivations(Observer observer) override;
+    void stopObserving(Token token) override;
+
+    std::vector<InstalledApplication> installedApplications() override;
+    std::optional<InstalledApplication> locateApplication(const std::string& bundleID) override;
+
+  private:
+    enum class Event { launch, activation };
+    using InstanceKey = std::pair<std::optional<std::string>, std::int64_t>;
+
+    struct Handler {
+        Event event;
+        Observer observer;
+    };
+
+    std::vector<AppInstance> listInstances();
+    void requestActivation(std::uint32_t window);
+    Token addHandler(Event event, Observer observer);
+    void startWatching();
+    void onRootChanged(X11RootChanges changes);
+    void reportLaunches(const std::vector<AppInstance>& instances);
+    void reportActivation(const std::vector<AppInstance>& instances);
+    void notify(Event event, const AppInstance& instance);
+
+    static InstanceKey keyOf(const AppInstance& instance);
+    static std::optional<AppInstance> owning(const std::vector<AppInstance>& instances,
+                                             std::optional<std::uint32_t> window);
+
+    std::unique_ptr<X11Connection> connection_;
+    DesktopEntryIndex entries_;
+    X11ApplicationList applications_;
+    X11RootWatcher watcher_;
+    std::map<Token, Handler> handlers_;
+    Token nextToken_ = 1;
+    // The windows each instance had at the last listing that was looked at for launches.
+    std::map<InstanceKey, std::set<std::uint64_t>> knownWindows_;
+    std::optional<InstanceKey> activeInstance_;
+    std::optional<std::uint64_t> lastForeignFocus_;
+};
+
+}  // namespace velvane
