@@ -67,6 +67,11 @@ std::string output(const std::vector<std::string>& commandLine) {
     return result.exitStatus == 0 ? result.standardOutput : std::string();
 }
 
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
 // The test camera's picture as the camera card shows it: where it lies on the screen, and
 // whether it is flipped, with the camera's blue half on the left.
 struct CameraPicture {
@@ -368,13 +373,18 @@ TEST_F(TrayEndToEndTest, PrivacyModeOutlivesAKilledVelvaneAndRestoreThenBringsIt
     ASSERT_TRUE(waitUntil([&] { return probe->isIconic(one) && probe->isIconic(two); }, kPatience))
         << "Fix Everything left a terminal on screen";
 
+    // The icon changes once privacy mode's record is written.
+    ASSERT_TRUE(waitUntil([&] { return iconPixels() != openIcon; }, kPatience));
     ::kill(velvane->pid(), SIGKILL);
     ASSERT_TRUE(waitUntil([&] { return velvane->hasExited(); }, kPatience));
     EXPECT_TRUE(probe->isIconic(one) && probe->isIconic(two)) << "nothing was undone";
     startVelvane();
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
     EXPECT_TRUE(waitUntil([&] { return iconPixels() != openIcon; }, kPatience))
-        << "the new start shows privacy mode on";
+        << "the new start shows privacy mode on; the record: "
+        << contents(std::filesystem::path(std::getenv("XDG_STATE_HOME")) /
+                    "velvane/privacy-mode.v1");
+
     testing::xdotool::clickAt(icon->center());
     panel = waitForPopover();
     testing::xdotool::clickAt(
