@@ -8,4 +8,59 @@ function(velvane_add_room target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   velvane_set_warnings(${target})
+  set_property(GLOBAL APPEND PROPERTY VELVANE_ROOMS ${target})
+endfunction()
+
+# Fails the configuration when a folder's library links what only another folder may: xcb only
+# platform/linux/x11/, libpulse and libsndfile only audio/, GStreamer and PipeWire only camera/,
+# QtDBus only dbus/, and no folder of Velvane/ a Linux implementation (the executable, built in
+# Velvane/app/, is the one place that does).
+function(velvane_check_room_links)
+  set(rules
+    "xcb|XCB=VelvaneLinuxX11"
+    "pulse|PULSE|sndfile|SNDFILE=VelvaneLinuxAudio"
+    "gstreamer|GSTREAMER|pipewire|PIPEWIRE=VelvaneLinuxCamera"
+    "::DBus$=VelvaneLinuxDBus")
+  get_property(rooms GLOBAL PROPERTY VELVANE_ROOMS)
+  set(violations "")
+  foreach(room IN LISTS rooms)
+    get_target_property(links ${room} LINK_LIBRARIES)
+    get_target_property(folder ${room} SOURCE_DIR)
+    if(NOT links)
+      continue()
+    endif()
+    foreach(link IN LISTS links)
+      foreach(rule IN LISTS rules)
+        string(REPLACE "=" ";" parts "${rule}")
+        list(GET parts 0 pattern)
+        list(GET parts 1 owner)
+        if(link MATCHES "${pattern}" AND NOT room STREQUAL owner)
+          list(APPEND violations "${room} links ${link}, which only ${owner} may")
+        endif()
+      endforeach()
+      if(folder MATCHES "^${PROJECT_SOURCE_DIR}/Velvane/" AND link MATCHES "^VelvaneLinux|^VelvanePlatformLinux$")
+        list(APPEND violations "${room} links ${link}, a Linux implementation")
+      endif()
+    endforeach()
+  endforeach()
+  if(violations)
+    list(JOIN violations "\n  " report)
+    message(FATAL_ERROR "A door between folders is broken:\n  ${report}")
+  endif()
+endfunction()
+
+# Checks at every build that no source includes what its folder may not (cmake/CheckDoors.cmake).
+function(velvane_check_room_includes)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/core/*.h ${PROJECT_SOURCE_DIR}/core/*.cpp
+    ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp
+    ${PROJECT_SOURCE_DIR}/Velvane/*.h ${PROJECT_SOURCE_DIR}/Velvane/*.cpp)
+  set(check ${PROJECT_SOURCE_DIR}/cmake/CheckDoors.cmake)
+  set(stamp ${PROJECT_BINARY_DIR}/velvane-doors.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${check}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${sources} ${check}
+    COMMENT "Checking what each folder includes")
+  add_custom_target(velvane-doors ALL DEPENDS ${stamp})
 endfunction()

@@ -9,6 +9,9 @@ VELVANE_BUILD_PACKAGES=(
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
 )
 
+# The habits CI checks: the repository's formatting and the QML linter.
+VELVANE_CHECK_PACKAGES=(clang-format qt6-declarative-dev-tools)
+
 # The fuzz targets and the clang sanitizer runtimes.
 VELVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

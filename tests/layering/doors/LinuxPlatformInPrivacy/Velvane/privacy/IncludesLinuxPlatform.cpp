@@ -1,0 +1,2 @@
+// Reaches an implementation past the platform interfaces.
+#include "platform/linux/x11/X11Workspace.h"

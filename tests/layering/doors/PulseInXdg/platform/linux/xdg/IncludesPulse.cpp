@@ -1,0 +1,2 @@
+// Reaches the sound server from the wrong folder.
+#include <pulse/pulseaudio.h>

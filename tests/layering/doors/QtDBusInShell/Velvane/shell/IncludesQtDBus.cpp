@@ -1,0 +1,2 @@
+// Reaches the session bus past the platform layer.
+#include <QDBusConnection>

@@ -1,0 +1,2 @@
+// Reaches the display past the platform layer.
+#include <xcb/xcb.h>
