@@ -49,6 +49,14 @@ TEST_F(PrivateRuntimeDirectoryTest, AnExistingFolderOfOursIsClosedToOthers) {
     EXPECT_EQ(permissionsOf(runtime.path() / "velvane"), perms::owner_all);
 }
 
+// The runtime folder is the session's to make, not ours.
+TEST_F(PrivateRuntimeDirectoryTest, AMissingRuntimeFolderIsNotMade) {
+    const std::filesystem::path missing = runtime.path() / "missing";
+    testing::ScopedEnvironment runtimeMissing("XDG_RUNTIME_DIR", missing.string());
+    expectFreshTemporaryFolder(XdgDirectories::privateRuntimeDirectory());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(PrivateRuntimeDirectoryTest, ALinkInItsPlaceIsNotFollowed) {
     testing::TemporaryDirectory elsewhere;
     std::filesystem::create_directory_symlink(elsewhere.path(), runtime.path() / "velvane");

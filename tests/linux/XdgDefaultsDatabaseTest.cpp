@@ -2,12 +2,14 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,22 @@ std::vector<std::string> allPaths(const fs::path& root) {
     return paths;
 }
 
+// Runs `body` in a child process and gives its exit code, or -1 when it did not exit normally.
+int inChildProcess(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 class XdgDefaultsDatabaseTest : public ::testing::Test {
   protected:
     fs::path folder() const { return scratch.path() / "config" / "velvane"; }
@@ -73,6 +91,75 @@ TEST_F(XdgDefaultsDatabaseTest, ReplacingLeavesOneFileAndNoTemporaries) {
         ASSERT_TRUE(database.set(kKey, value));
         EXPECT_EQ(database.data(kKey), value);
     }
+    EXPECT_EQ(entries(folder()), std::vector<std::string>{kKey});
+}
+
+struct ReplacementCase {
+    std::string name;
+    // None when there is no previous value.
+    std::optional<fs::perms> previousMode;
+};
+
+class XdgDefaultsDatabaseReplacementTest : public XdgDefaultsDatabaseTest,
+                                           public ::testing::WithParamInterface<ReplacementCase> {
+  protected:
+    // With no file-creation mask, only the database itself can close the value to others.
+    void SetUp() override { savedMask = ::umask(0); }
+    void TearDown() override { ::umask(savedMask); }
+
+    mode_t savedMask = 0;
+};
+
+// A reader of the previous value goes on reading all of it: the new value is a new file put in
+// its place, never the old file rewritten.
+TEST_P(XdgDefaultsDatabaseReplacementTest, TheNewValueIsAWholeNewFileForTheUserAlone) {
+    const std::string previous(100000, 'p');
+    std::ifstream reader;
+    if (GetParam().previousMode) {
+        ASSERT_TRUE(database.set(kKey, previous));
+        fs::permissions(folder() / kKey, *GetParam().previousMode);
+        reader.open(folder() / kKey, std::ios::binary);
+        ASSERT_TRUE(reader.is_open());
+    }
+
+    ASSERT_TRUE(database.set(kKey, "next"));
+
+    EXPECT_EQ(database.data(kKey), "next");
+    EXPECT_EQ(fs::status(folder() / kKey).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(folder()), std::vector<std::string>{kKey}) << "no temporary file is left";
+    if (reader.is_open()) {
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), previous);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, XdgDefaultsDatabaseReplacementTest,
+    ::testing::Values(ReplacementCase{"NoPreviousValue", std::nullopt},
+                      ReplacementCase{"PreviousValueForTheUserAlone",
+                                      fs::perms::owner_read | fs::perms::owner_write},
+                      ReplacementCase{"PreviousValueReadableByAll",
+                                      fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::others_read},
+                      ReplacementCase{"PreviousValueWritableByAll",
+                                      fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read | fs::perms::others_write}),
+    testing::CaseName());
+
+// The write runs out of room part way, at a file size limit of the child process.
+TEST_F(XdgDefaultsDatabaseTest, AWriteCutShortKeepsThePreviousValueAndLeavesNoTemporary) {
+    ASSERT_TRUE(database.set(kKey, "previous"));
+    const int result = inChildProcess([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{.rlim_cur = 4096, .rlim_max = 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 1;
+        }
+        return database.set(kKey, std::string(100000, 'n')) ? 2 : 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(database.data(kKey), "previous");
     EXPECT_EQ(entries(folder()), std::vector<std::string>{kKey});
 }
 

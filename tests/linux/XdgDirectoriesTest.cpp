@@ -1,7 +1,10 @@
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "platform/linux/xdg/XdgDirectories.h"
@@ -42,6 +45,67 @@ TEST(XdgDirectoriesTest, StateAndDataHomesFollowTheSameRule) {
     EXPECT_EQ(XdgDirectories::stateHome(), "/home/tester/.local/state");
     EXPECT_EQ(XdgDirectories::dataHome(), "/srv/data");
 }
+
+struct BaseDirectoryCase {
+    std::string name;
+    const char* variable;
+    std::filesystem::path (*directory)();
+    std::optional<std::string> value;
+    std::string expected;
+};
+
+class BaseDirectoryTest : public ::testing::TestWithParam<BaseDirectoryCase> {};
+
+TEST_P(BaseDirectoryTest, UsesAnAbsoluteSettingElseItsFolderInTheHomeFolder) {
+    testing::ScopedEnvironment home("HOME", "/home/tester");
+    testing::ScopedEnvironment variable(GetParam().variable, GetParam().value);
+    EXPECT_EQ(GetParam().directory(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BaseDirectoryTest,
+    ::testing::Values(BaseDirectoryCase{"StateSet", "XDG_STATE_HOME", XdgDirectories::stateHome,
+                                        "/srv/state", "/srv/state"},
+                      BaseDirectoryCase{"StateUnset", "XDG_STATE_HOME", XdgDirectories::stateHome,
+                                        std::nullopt, "/home/tester/.local/state"},
+                      BaseDirectoryCase{"StateEmpty", "XDG_STATE_HOME", XdgDirectories::stateHome,
+                                        "", "/home/tester/.local/state"},
+                      BaseDirectoryCase{"StateRelative", "XDG_STATE_HOME",
+                                        XdgDirectories::stateHome, "state",
+                                        "/home/tester/.local/state"},
+                      BaseDirectoryCase{"DataSet", "XDG_DATA_HOME", XdgDirectories::dataHome,
+                                        "/srv/data", "/srv/data"},
+                      BaseDirectoryCase{"DataUnset", "XDG_DATA_HOME", XdgDirectories::dataHome,
+                                        std::nullopt, "/home/tester/.local/share"},
+                      BaseDirectoryCase{"DataEmpty", "XDG_DATA_HOME", XdgDirectories::dataHome, "",
+                                        "/home/tester/.local/share"},
+                      BaseDirectoryCase{"DataRelative", "XDG_DATA_HOME", XdgDirectories::dataHome,
+                                        "data", "/home/tester/.local/share"}),
+    testing::CaseName());
+
+std::filesystem::path passwordDatabaseHome() {
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
+}
+
+struct HomeCase {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+class UnusableHomeTest : public ::testing::TestWithParam<HomeCase> {};
+
+TEST_P(UnusableHomeTest, GivesWayToTheUsersEntry) {
+    testing::ScopedEnvironment home("HOME", GetParam().value);
+    testing::ScopedEnvironment config("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(XdgDirectories::home(), passwordDatabaseHome());
+    EXPECT_EQ(XdgDirectories::configHome(), passwordDatabaseHome() / ".config");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UnusableHomeTest,
+                         ::testing::Values(HomeCase{"Unset", std::nullopt}, HomeCase{"Empty", ""},
+                                           HomeCase{"Relative", "home/tester"}),
+                         testing::CaseName());
 
 TEST(XdgDirectoriesTest, WithoutHomeTheUsersEntryIsUsed) {
     testing::ScopedEnvironment home("HOME", std::nullopt);

@@ -19,7 +19,7 @@ namespace velvane {
 // arrives there, is cut into the tap's buffers and handed to the tap. The stream follows the
 // server's default source; a subscription to the server reports a configuration change when
 // another source becomes the default, the default goes away or changes its format, and when
-// the stream fails.
+// the stream fails. (Qt 6.4's QMediaDevices reports no change of the default source.)
 class PulseAudioEngine : public AudioEngine {
   public:
     static constexpr std::chrono::seconds streamLimit{3};

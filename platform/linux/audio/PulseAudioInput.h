@@ -12,6 +12,10 @@ namespace velvane {
 // players of their own connections, and the echo recording written and read by libsndfile.
 // Made and used on the GUI thread, after the Qt application object.
 //
+// libpulse rather than Qt Multimedia's QMediaDevices and QAudioSource, which in Qt 6.4 wait
+// without a limit on a server that does not answer and keep the default source they started
+// with when the server's default changes, telling no one.
+//
 // Linux grants no per-application microphone permission outside a sandbox: access is
 // authorized unless the server offers no microphone while capture device nodes exist that
 // this process may not open, which is `denied`. A request is answered at once, on the GUI

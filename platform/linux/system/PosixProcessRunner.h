@@ -12,6 +12,9 @@ namespace velvane {
 // Standard output is collected while the child runs and returned once it has ended; a child
 // that outlives the time limit is ended and its output dropped. Only the runner's own child is
 // waited for, so it is safe next to Qt's child handling.
+//
+// posix_spawn rather than QProcess, which in Qt 6.4 passes this process's open descriptors and
+// ignored signals on to the child: closing and resetting them came with Qt 6.6.
 class PosixProcessRunner : public ProcessRunner {
   public:
     static constexpr std::chrono::milliseconds defaultTimeLimit{5000};

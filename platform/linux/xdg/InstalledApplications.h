@@ -11,6 +11,7 @@ namespace velvane::InstalledApplications {
 
 // The "applications" folder of each $XDG_DATA_DIRS entry in order (/usr/local/share and
 // /usr/share when it is unset or empty; relative entries are ignored), then of $XDG_DATA_HOME.
+// Not QStandardPaths' GenericDataLocation list: Qt 6.4 drops repeated entries and tidies paths.
 std::vector<std::filesystem::path> folders();
 
 // The "*.desktop" files at the top level of the folders, folder by folder and by file name

@@ -15,6 +15,10 @@ namespace velvane {
 //
 // A value set aside is copied to "<key>.damaged-<UTC time>" in the same folder, the time written
 // as YYYYMMDD-HHMMSS.mmm and followed by "-2", "-3", ... when that name is taken.
+//
+// The files are written by hand rather than with QSaveFile, which in Qt 6.4 writes a value
+// through a link to the link's target (here the value replaces the link) and commits by
+// replacing any file of that name (a set-aside copy never replaces another).
 class XdgDefaultsDatabase : public DefaultsDatabase {
   public:
     // Values larger than this are not read: no document of the application comes near it.
