@@ -1,6 +1,6 @@
 # Checks the doors between the code's folders in the tree at ROOT, by what its sources include:
 # - only platform/linux/x11/ includes xcb, only audio/ libpulse and libsndfile, only camera/
-#   GStreamer and PipeWire, only dbus/ QtDBus;
+#   GStreamer, only camera/ and pipewire/ PipeWire, only dbus/ QtDBus;
 # - nothing under Velvane/ includes a header of platform/linux/ but Velvane/app/, the
 #   composition root, and nothing under core/ does;
 # - core/ includes no Qt header.
@@ -16,7 +16,8 @@ endif()
 set(rules
   "^(xcb/|X11/)|platform/linux/x11/"
   "^(pulse/|sndfile)|platform/linux/audio/"
-  "^(gst/|pipewire/|spa/)|platform/linux/camera/"
+  "^gst/|platform/linux/camera/"
+  "^(pipewire/|spa/)|platform/linux/(camera|pipewire)/"
   "^(QtDBus|QDBus)|platform/linux/dbus/"
 )
 

@@ -12,14 +12,15 @@ function(velvane_add_room target)
 endfunction()
 
 # Fails the configuration when a folder's library links what only another folder may: xcb only
-# platform/linux/x11/, libpulse and libsndfile only audio/, GStreamer and PipeWire only camera/,
-# QtDBus only dbus/, and no folder of Velvane/ a Linux implementation (the executable, built in
-# Velvane/app/, is the one place that does).
+# platform/linux/x11/, libpulse and libsndfile only audio/, GStreamer only camera/, PipeWire
+# only camera/ and pipewire/, QtDBus only dbus/, and no folder of Velvane/ a Linux
+# implementation (the executable, built in Velvane/app/, is the one place that does).
 function(velvane_check_room_links)
   set(rules
     "xcb|XCB=VelvaneLinuxX11"
     "pulse|PULSE|sndfile|SNDFILE=VelvaneLinuxAudio"
-    "gstreamer|GSTREAMER|pipewire|PIPEWIRE=VelvaneLinuxCamera"
+    "gstreamer|GSTREAMER=VelvaneLinuxCamera"
+    "pipewire|PIPEWIRE=VelvaneLinuxCamera|VelvaneLinuxPipeWire"
     "::DBus$=VelvaneLinuxDBus")
   get_property(rooms GLOBAL PROPERTY VELVANE_ROOMS)
   set(violations "")
@@ -34,7 +35,7 @@ function(velvane_check_room_links)
         string(REPLACE "=" ";" parts "${rule}")
         list(GET parts 0 pattern)
         list(GET parts 1 owner)
-        if(link MATCHES "${pattern}" AND NOT room STREQUAL owner)
+        if(link MATCHES "${pattern}" AND NOT room MATCHES "^(${owner})$")
           list(APPEND violations "${room} links ${link}, which only ${owner} may")
         endif()
       endforeach()
