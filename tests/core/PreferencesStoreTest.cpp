@@ -39,7 +39,9 @@ TEST_F(PreferencesStoreTest, NothingStoredGivesTheFreshInstallation) {
               (std::vector<std::string>{
                   "us.zoom.xos", "com.microsoft.teams", "com.microsoft.teams2",
                   "com.cisco.webexmeetingsapp", "com.hnc.Discord", "com.apple.FaceTime",
-                  "com.apple.QuickTimePlayerX", "com.obsproject.obs-studio"}));
+                  "com.apple.QuickTimePlayerX", "com.obsproject.obs-studio", "Zoom", "us.zoom.Zoom",
+                  "teams", "teams-for-linux", "com.github.IsmaelMartinez.teams_for_linux",
+                  "discord", "com.discordapp.Discord", "com.obsproject.Studio"}));
     EXPECT_EQ(loaded.language, AppLanguage::system);
     EXPECT_TRUE(loaded.showCameraPreview);
     EXPECT_EQ(loaded.selectedCameraID, std::nullopt);
