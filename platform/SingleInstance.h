@@ -1,6 +1,9 @@
 #pragma once
 
-#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/SingleInstanceRequests.h"
 
 namespace velvane {
 
@@ -10,7 +13,7 @@ class SingleInstance {
     enum class Role {
         // This process is the instance; activation requests reach its handler.
         first,
-        // Another instance runs and was asked to show itself.
+        // Another instance runs and was asked to show itself, or to run the action.
         forwarded,
         // No session could be reached to tell; this process runs on its own.
         alone,
@@ -18,9 +21,11 @@ class SingleInstance {
 
     virtual ~SingleInstance() = default;
 
-    // Claims the session for this process, or hands the start over to the running instance.
-    // `onActivate` runs on the GUI thread for each later request to show the application.
-    virtual Role claim(std::function<void()> onActivate) = 0;
+    // Claims the session for this process, or hands the start over to the running instance:
+    // asks it to run `action`, or to show itself when there is none. `requests` serve the later
+    // requests that reach this process once it is the instance.
+    virtual Role claim(const std::optional<std::string>& action,
+                       SingleInstanceRequests requests) = 0;
 };
 
 }  // namespace velvane

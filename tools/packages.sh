@@ -12,6 +12,13 @@ VELVANE_BUILD_PACKAGES=(
 # The habits CI checks: the repository's formatting and the QML linter.
 VELVANE_CHECK_PACKAGES=(clang-format qt6-declarative-dev-tools)
 
+# The screen-cast watcher's registry listener on libpipewire, and its tests: WirePlumber on a
+# private bus, the pulse server and pactl that the harness waits for, pw-cli and SPA's test
+# sources and support nodes.
+VELVANE_SCREENCAST_PACKAGES=(libpipewire-0.3-dev)
+VELVANE_SCREENCAST_TEST_PACKAGES=(dbus-daemon pipewire pipewire-bin wireplumber pipewire-pulse
+  pulseaudio-utils libspa-0.2-modules)
+
 # The fuzz targets and the clang sanitizer runtimes.
 VELVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -33,11 +33,13 @@ std::filesystem::path echoRecordingLocation() {
 
 int run(QApplication& application, LinuxPlatform& platform) {
     AppDelegate* delegate = nullptr;
-    const SingleInstance::Role role = platform.singleInstance().claim([&delegate] {
+    SingleInstanceRequests requests;
+    requests.onActivate = [&delegate] {
         if (delegate != nullptr) {
             delegate->activateFromOutside();
         }
-    });
+    };
+    const SingleInstance::Role role = platform.singleInstance().claim(std::nullopt, requests);
     if (role == SingleInstance::Role::forwarded) {
         return 0;
     }

@@ -12,13 +12,21 @@ namespace {
 
 const QString kInterface = QStringLiteral("org.freedesktop.Application");
 
-bool activateRunningInstance(QDBusConnection& bus) {
-    QDBusMessage activate = QDBusMessage::createMethodCall(
-        QLatin1String(DBusSingleInstance::serviceName),
-        QLatin1String(DBusSingleInstance::objectPath), kInterface, QStringLiteral("Activate"));
-    activate << QVariantMap();
+QDBusMessage requestTo(const QString& method) {
+    return QDBusMessage::createMethodCall(QLatin1String(DBusSingleInstance::serviceName),
+                                          QLatin1String(DBusSingleInstance::objectPath), kInterface,
+                                          method);
+}
+
+bool forwardToRunningInstance(QDBusConnection& bus, const std::optional<std::string>& action) {
+    QDBusMessage request =
+        requestTo(action ? QStringLiteral("ActivateAction") : QStringLiteral("Activate"));
+    if (action) {
+        request << QString::fromStdString(*action) << QVariantList();
+    }
+    request << QVariantMap();
     const QDBusMessage reply =
-        bus.call(activate, QDBus::Block, DBusSingleInstance::activationTimeoutMilliseconds);
+        bus.call(request, QDBus::Block, DBusSingleInstance::activationTimeoutMilliseconds);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -34,7 +42,8 @@ DBusSingleInstance::~DBusSingleInstance() {
     }
 }
 
-SingleInstance::Role DBusSingleInstance::claim(std::function<void()> onActivate) {
+SingleInstance::Role DBusSingleInstance::claim(const std::optional<std::string>& action,
+                                               SingleInstanceRequests requests) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return Role::alone;
@@ -42,7 +51,7 @@ SingleInstance::Role DBusSingleInstance::claim(std::function<void()> onActivate)
     // The object is in place before the name is taken, so that a request that follows the
     // name at once finds it.
     auto exported = std::make_unique<QObject>();
-    new FreedesktopApplicationAdaptor(exported.get(), std::move(onActivate));
+    new FreedesktopApplicationAdaptor(exported.get(), std::move(requests));
     if (!bus.registerObject(QLatin1String(objectPath), exported.get())) {
         return Role::alone;
     }
@@ -51,7 +60,7 @@ SingleInstance::Role DBusSingleInstance::claim(std::function<void()> onActivate)
         return Role::first;
     }
     bus.unregisterObject(QLatin1String(objectPath));
-    return activateRunningInstance(bus) ? Role::forwarded : Role::alone;
+    return forwardToRunningInstance(bus, action) ? Role::forwarded : Role::alone;
 }
 
 }  // namespace velvane

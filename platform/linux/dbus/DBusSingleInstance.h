@@ -8,7 +8,8 @@
 namespace velvane {
 
 // One instance per session through the well-known name on the session bus: the first process
-// owns the name and exports org.freedesktop.Application; a later one calls Activate on it.
+// owns the name and exports org.freedesktop.Application; a later one calls Activate on it, or
+// ActivateAction with the action it was started for.
 class DBusSingleInstance : public SingleInstance {
   public:
     static constexpr const char* serviceName = "app.velvane.Velvane";
@@ -20,7 +21,7 @@ class DBusSingleInstance : public SingleInstance {
     DBusSingleInstance& operator=(const DBusSingleInstance&) = delete;
     ~DBusSingleInstance() override;
 
-    Role claim(std::function<void()> onActivate) override;
+    Role claim(const std::optional<std::string>& action, SingleInstanceRequests requests) override;
 
   private:
     std::unique_ptr<QObject> exported_;

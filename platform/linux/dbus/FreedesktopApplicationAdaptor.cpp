@@ -3,20 +3,24 @@
 namespace velvane {
 
 FreedesktopApplicationAdaptor::FreedesktopApplicationAdaptor(QObject* parent,
-                                                             std::function<void()> onActivate)
-    : QDBusAbstractAdaptor(parent), onActivate_(std::move(onActivate)) {}
+                                                             SingleInstanceRequests requests)
+    : QDBusAbstractAdaptor(parent), requests_(std::move(requests)) {}
 
 void FreedesktopApplicationAdaptor::Activate(const QVariantMap&) {
-    onActivate_();
+    if (requests_.onActivate) {
+        requests_.onActivate();
+    }
 }
 
 void FreedesktopApplicationAdaptor::Open(const QStringList&, const QVariantMap&) {
-    onActivate_();
+    Activate({});
 }
 
-void FreedesktopApplicationAdaptor::ActivateAction(const QString&, const QVariantList&,
+void FreedesktopApplicationAdaptor::ActivateAction(const QString& actionName, const QVariantList&,
                                                    const QVariantMap&) {
-    onActivate_();
+    if (requests_.onAction) {
+        requests_.onAction(actionName.toStdString());
+    }
 }
 
 }  // namespace velvane

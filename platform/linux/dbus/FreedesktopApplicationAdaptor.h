@@ -6,17 +6,19 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "platform/SingleInstanceRequests.h"
+
 namespace velvane {
 
 // The org.freedesktop.Application interface through which launchers, and later starts of the
-// application, ask the running instance to show itself. It has no actions and opens no files:
-// each request only activates it.
+// application, ask the running instance to show itself or to run an action. It opens no files:
+// Open only activates it.
 class FreedesktopApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
   public:
-    FreedesktopApplicationAdaptor(QObject* parent, std::function<void()> onActivate);
+    FreedesktopApplicationAdaptor(QObject* parent, SingleInstanceRequests requests);
 
   public slots:
     void Activate(const QVariantMap& platformData);
@@ -25,7 +27,7 @@ class FreedesktopApplicationAdaptor : public QDBusAbstractAdaptor {
                         const QVariantMap& platformData);
 
   private:
-    std::function<void()> onActivate_;
+    SingleInstanceRequests requests_;
 };
 
 }  // namespace velvane

@@ -193,6 +193,21 @@ std::string PipeWireHarness::runOrThrow(const std::vector<std::string>& argument
     return result.standardOutput;
 }
 
+void PipeWireHarness::stop() {
+    pulse_.reset();
+    wireplumber_.reset();
+    pipewire_.reset();
+}
+
+void PipeWireHarness::restart() {
+    stop();
+    // A pipewire that had to be killed leaves its socket behind, which would pass for the new
+    // one's before it listens.
+    std::filesystem::remove(runtimeDirectory() / "pipewire-0");
+    startDaemons();
+    waitUntilReady();
+}
+
 bool PipeWireHarness::sessionManagerAlive() {
     return wireplumber_ && !wireplumber_->hasExited();
 }

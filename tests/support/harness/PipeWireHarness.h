@@ -43,6 +43,12 @@ class PipeWireHarness {
     // WirePlumber can exit silently; a test checks it is still there.
     bool sessionManagerAlive();
 
+    // Ends the daemons, as when PipeWire goes away; the folders and the environment stay.
+    void stop();
+    // Starts the daemons again in the same runtime folder after stop(). Throws
+    // std::runtime_error, with their logs, when they do not come up.
+    void restart();
+
     const std::filesystem::path& folder() const { return bus_->folder(); }
     std::filesystem::path runtimeDirectory() const { return folder() / "runtime"; }
     // The daemons' logs, for a failure message.
