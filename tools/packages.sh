@@ -6,7 +6,7 @@ VELVANE_BUILD_PACKAGES=(
   nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
-  libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev libxcb-keysyms1-dev
 )
 
 # The habits CI checks: the repository's formatting and the QML linter.

@@ -3,8 +3,10 @@
 #include "platform/linux/audio/PulseAudioInput.h"
 #include "platform/linux/camera/QtCaptureDevices.h"
 #include "platform/linux/dbus/DBusSingleInstance.h"
+#include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/system/JournalSystemLog.h"
 #include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11PointerObserver.h"
 #include "platform/linux/x11/X11Workspace.h"
 #include "platform/linux/xdg/DesktopSettingsLinks.h"
@@ -68,6 +70,20 @@ CaptureDevices& LinuxPlatform::captureDevices() {
         captureDevices_ = std::make_unique<QtCaptureDevices>();
     }
     return *captureDevices_;
+}
+
+ScreenWatcherQuery& LinuxPlatform::screenWatcherQuery() {
+    if (!screenWatcherQuery_) {
+        screenWatcherQuery_ = std::make_unique<PipeWireScreenCastWatcher>(*systemLog_);
+    }
+    return *screenWatcherQuery_;
+}
+
+GlobalShortcutService& LinuxPlatform::globalShortcuts() {
+    if (!globalShortcuts_) {
+        globalShortcuts_ = std::make_unique<X11GlobalShortcuts>(defaults(), systemLog());
+    }
+    return *globalShortcuts_;
 }
 
 }  // namespace velvane

@@ -6,7 +6,9 @@
 #include "platform/AudioInput.h"
 #include "platform/CaptureDevices.h"
 #include "platform/GlobalPointerObserver.h"
+#include "platform/GlobalShortcutService.h"
 #include "platform/ProcessRunner.h"
+#include "platform/ScreenWatcherQuery.h"
 #include "platform/SettingsLinks.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemLog.h"
@@ -36,6 +38,11 @@ class LinuxPlatform {
     GlobalPointerObserver& pointerObserver();
     AudioInput& audioInput();
     CaptureDevices& captureDevices();
+    // Whether the screen is captured, from PipeWire; one for the run, which every screen
+    // watcher of the application shares.
+    ScreenWatcherQuery& screenWatcherQuery();
+    // System-wide shortcuts, grabbed on the X display; needs the Qt application object.
+    GlobalShortcutService& globalShortcuts();
 
   private:
     std::unique_ptr<SingleInstance> singleInstance_;
@@ -48,6 +55,9 @@ class LinuxPlatform {
     std::unique_ptr<GlobalPointerObserver> pointerObserver_;
     std::unique_ptr<AudioInput> audioInput_;
     std::unique_ptr<CaptureDevices> captureDevices_;
+    std::unique_ptr<ScreenWatcherQuery> screenWatcherQuery_;
+    // Destroyed before the defaults and the log it uses.
+    std::unique_ptr<GlobalShortcutService> globalShortcuts_;
 };
 
 }  // namespace velvane
