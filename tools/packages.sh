@@ -19,6 +19,9 @@ VELVANE_SCREENCAST_PACKAGES=(libpipewire-0.3-dev)
 VELVANE_SCREENCAST_TEST_PACKAGES=(dbus-daemon pipewire pipewire-bin wireplumber pipewire-pulse
   pulseaudio-utils libspa-0.2-modules)
 
+# Notices on a private session bus: dunst as a real notification server on a private display.
+VELVANE_NOTIFICATION_TEST_PACKAGES=(dbus-daemon dunst xvfb xauth openbox)
+
 # The fuzz targets and the clang sanitizer runtimes.
 VELVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
