@@ -10,7 +10,8 @@ VELVANE_BUILD_PACKAGES=(
 )
 
 # The habits CI checks: the repository's formatting and the QML linter.
-VELVANE_CHECK_PACKAGES=(clang-format qt6-declarative-dev-tools)
+VELVANE_CHECK_PACKAGES=(clang-format qt6-declarative-dev-tools qml6-module-qtqml
+  qml6-module-qtqml-models)
 
 # The screen-cast watcher's registry listener on libpipewire, and its tests: WirePlumber on a
 # private bus, the pulse server and pactl that the harness waits for, pw-cli and SPA's test

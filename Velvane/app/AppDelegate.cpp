@@ -106,9 +106,8 @@ void AppDelegate::installReadinessProviders() {
         if (!self || !self->store_.load().showCameraPreview) {
             return {};
         }
-        const CameraControl::Status status = self->services_.camera.status();
-        return {status != CameraControl::Status::unavailable,
-                status == CameraControl::Status::available};
+        const CameraStatus status = self->services_.camera.status();
+        return {status != CameraStatus::unavailable, status == CameraStatus::available};
     };
     coordinator().micReadinessProvider = [self]() -> ReadinessVerdict {
         if (!self || !self->store_.load().showMicrophoneCheck) {
@@ -399,7 +398,7 @@ void AppDelegate::togglePopover() {
         services_.camera.start(preferences.selectedCameraID);
     } else {
         services_.camera.stop();
-        services_.camera.setStatus(CameraControl::Status::unavailable);
+        services_.camera.setStatus(CameraStatus::unavailable);
     }
     if (preferences.showMicrophoneCheck) {
         services_.microphone.start();
@@ -461,38 +460,25 @@ void AppDelegate::popoverDidClose() {
     services_.camera.clearCapturedPhoto();
 }
 
+// A click outside the popover closes it a moment later, if it is still shown then; a click on
+// the top panel never does.
 void AppDelegate::handleOutsideClick() {
-    if (!services_.popover.isShown()) {
+    if (!services_.popover.isShown() || isOnTopPanel(services_.screens.pointerLocation())) {
         return;
     }
-    const QPoint location = services_.screens.pointerLocation();
+    services_.mainQueue.after(outsideClickDelay, this, [this] { closePopoverIfShown(); });
+}
+
+// The rows above a screen's visible area belong to the top panel, where the tray is. A point on
+// no screen is judged by the main screen.
+bool AppDelegate::isOnTopPanel(QPoint location) const {
     const std::vector<ScreenArea> screens = services_.screens.screens();
     const auto containing = std::find_if(screens.begin(), screens.end(), [&](const ScreenArea& s) {
         return s.frame.contains(location);
     });
     const std::optional<ScreenArea> screen =
         containing != screens.end() ? std::optional(*containing) : services_.screens.mainScreen();
-    // The rows above the visible area belong to the top panel, where the tray is: clicks there
-    // never close the popover.
-    if (screen && location.y() < screen->visibleArea.top()) {
-        return;
-    }
-    services_.mainQueue.after(outsideClickDelay, this,
-                              [this] { closeUnlessControlCenterIsFront(); });
-}
-
-void AppDelegate::closeUnlessControlCenterIsFront() {
-    if (!services_.popover.isShown()) {
-        return;
-    }
-    std::optional<AppInstance> owner = services_.workspace.menuBarOwningApplication();
-    if (!owner || !owner->bundleID) {
-        owner = services_.workspace.frontmostApplication();
-    }
-    if (owner && owner->bundleID == controlCenterBundleID) {
-        return;
-    }
-    services_.popover.close();
+    return screen && location.y() < screen->visibleArea.top();
 }
 
 bool AppDelegate::handleKeyDown(int key) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPoint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,7 +38,6 @@ class AppDelegate : public QObject {
     static constexpr double rehideNoticeInterval = 4.0;
     static constexpr double secondRefreshDelay = 0.4;
     static constexpr double outsideClickDelay = 0.12;
-    static constexpr const char* controlCenterBundleID = "com.apple.controlcenter";
 
     explicit AppDelegate(AppServices services, QObject* parent = nullptr);
     AppDelegate(const AppDelegate&) = delete;
@@ -97,7 +97,7 @@ class AppDelegate : public QObject {
     int popoverHeight() const;
     void closePopoverIfShown();
     void handleOutsideClick();
-    void closeUnlessControlCenterIsFront();
+    bool isOnTopPanel(QPoint location) const;
     bool handleKeyDown(int key);
 
     std::string currentLang() const;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "Velvane/devices/camera/CameraStatus.h"
+
 namespace velvane {
 
 class ReadinessPanelModel;
@@ -11,8 +13,6 @@ class ReadinessPanelModel;
 // What the application needs of the camera: running it for the panel and taking photos.
 class CameraControl {
   public:
-    enum class Status { available, noPermission, noCameraFound, unavailable };
-
     virtual ~CameraControl() = default;
 
     // Runs the camera with this identifier, or the default camera when none is given.
@@ -21,8 +21,8 @@ class CameraControl {
     // Takes a photo; when it arrives it becomes the captured photo.
     virtual void capture() = 0;
 
-    virtual Status status() const = 0;
-    virtual void setStatus(Status status) = 0;
+    virtual CameraStatus status() const = 0;
+    virtual void setStatus(CameraStatus status) = 0;
     // The encoded bytes of the last photo, as the camera delivered them.
     virtual std::optional<QByteArray> capturedData() const = 0;
     // Forgets the last photo, its picture and its bytes alike.

@@ -4,70 +4,14 @@
 
 namespace velvane {
 
-namespace {
-
-CameraControl::Status controlStatus(CameraStatus status) {
-    switch (status) {
-        case CameraStatus::available:
-            return CameraControl::Status::available;
-        case CameraStatus::noPermission:
-            return CameraControl::Status::noPermission;
-        case CameraStatus::noCameraFound:
-            return CameraControl::Status::noCameraFound;
-        case CameraStatus::unavailable:
-            return CameraControl::Status::unavailable;
-    }
-    return CameraControl::Status::unavailable;
-}
-
-CameraStatus managerStatus(CameraControl::Status status) {
-    switch (status) {
-        case CameraControl::Status::available:
-            return CameraStatus::available;
-        case CameraControl::Status::noPermission:
-            return CameraStatus::noPermission;
-        case CameraControl::Status::noCameraFound:
-            return CameraStatus::noCameraFound;
-        case CameraControl::Status::unavailable:
-            return CameraStatus::unavailable;
-    }
-    return CameraStatus::unavailable;
-}
-
-ReadinessPanelModel::CameraStatus panelStatus(CameraStatus status) {
-    switch (status) {
-        case CameraStatus::available:
-            return ReadinessPanelModel::CameraStatus::available;
-        case CameraStatus::noPermission:
-            return ReadinessPanelModel::CameraStatus::noPermission;
-        case CameraStatus::noCameraFound:
-            return ReadinessPanelModel::CameraStatus::noCameraFound;
-        case CameraStatus::unavailable:
-            return ReadinessPanelModel::CameraStatus::unavailable;
-    }
-    return ReadinessPanelModel::CameraStatus::unavailable;
-}
-
-}  // namespace
-
 CameraManagerControl::CameraManagerControl(CameraPreviewManager& manager, CaptureDevices& devices)
     : manager_(manager), devices_(devices) {}
-
-CameraControl::Status CameraManagerControl::status() const {
-    return controlStatus(manager_.status());
-}
-
-void CameraManagerControl::setStatus(Status status) {
-    manager_.setStatus(managerStatus(status));
-}
 
 // The panel is the context of every connection, so they end with it.
 void CameraManagerControl::present(ReadinessPanelModel& panel) {
     CameraPreviewManager* manager = &manager_;
     CaptureDevices* devices = &devices_;
-    const auto showStatus = [&panel, manager] {
-        panel.setCameraStatus(panelStatus(manager->status()));
-    };
+    const auto showStatus = [&panel, manager] { panel.setCameraStatus(manager->status()); };
     const auto showMirrored = [&panel, manager] { panel.setMirrored(manager->mirrored()); };
     const auto showPhoto = [&panel, manager] { panel.setCapturedPhoto(manager->capturedPhoto()); };
     const auto showDevice = [&panel, manager] {

@@ -14,8 +14,8 @@ class CameraManagerControl : public CameraControl {
     void start(const std::optional<std::string>& deviceID) override { manager_.start(deviceID); }
     void stop() override { manager_.stop(); }
     void capture() override { manager_.capture(); }
-    Status status() const override;
-    void setStatus(Status status) override;
+    CameraStatus status() const override { return manager_.status(); }
+    void setStatus(CameraStatus status) override { manager_.setStatus(status); }
     std::optional<QByteArray> capturedData() const override { return manager_.capturedData(); }
     void clearCapturedPhoto() override { manager_.clearCapturedPhoto(); }
     void present(ReadinessPanelModel& panel) override;

@@ -1,7 +1,6 @@
 #include "Velvane/panel/CameraPreviewView.h"
 
 #include <QPainter>
-#include <QQmlEngine>
 #include <algorithm>
 
 namespace velvane {
@@ -23,12 +22,6 @@ CameraPreviewView::CameraPreviewView(QQuickItem* parent) : QQuickPaintedItem(par
 
 CameraPreviewView::~CameraPreviewView() {
     stopObserving();
-}
-
-void CameraPreviewView::registerQmlType() {
-    static const int registered =
-        qmlRegisterType<CameraPreviewView>("Velvane.Camera", 1, 0, "CameraPreviewView");
-    (void)registered;
 }
 
 void CameraPreviewView::setSession(QObject* session) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <QtQml/qqmlregistration.h>
+
 #include "Velvane/devices/camera/CameraSession.h"
 
 namespace velvane {
@@ -15,6 +17,7 @@ namespace velvane {
 // the item's vertical centre line. Only the preview is flipped, never a photo.
 class CameraPreviewView : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* session READ session WRITE setSession NOTIFY sessionChanged)
     Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
 
@@ -23,9 +26,6 @@ class CameraPreviewView : public QQuickPaintedItem {
     CameraPreviewView(const CameraPreviewView&) = delete;
     CameraPreviewView& operator=(const CameraPreviewView&) = delete;
     ~CameraPreviewView() override;
-
-    // Makes the type known to QML as CameraPreviewView in "Velvane.Camera" 1.0.
-    static void registerQmlType();
 
     // A CameraSession, or nothing to show.
     QObject* session() const { return session_; }

@@ -5,12 +5,15 @@
 #include <QQuickPaintedItem>
 #include <QString>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace velvane {
 
 // One line of text drawn in a horizontal gradient from the leading to the trailing edge, the
 // way the views colour a label with the brand gradient.
 class GradientText : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(QColor leadingColor READ leadingColor WRITE setLeadingColor NOTIFY colorsChanged)

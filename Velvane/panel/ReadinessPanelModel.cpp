@@ -1,7 +1,5 @@
 #include "Velvane/panel/ReadinessPanelModel.h"
 
-#include <QLocale>
-#include <QMetaEnum>
 #include <QVariantMap>
 #include <algorithm>
 #include <set>
@@ -20,11 +18,6 @@ namespace {
 
 constexpr double kFlashSeconds = 0.05;
 
-template <typename Enum>
-QString caseName(Enum value) {
-    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(static_cast<int>(value)));
-}
-
 QString statusName(ReadinessStatus status) {
     switch (status) {
         case ReadinessStatus::ok:
@@ -37,18 +30,6 @@ QString statusName(ReadinessStatus status) {
             break;
     }
     return QStringLiteral("unknown");
-}
-
-QString visibilityName(PrivateAppVisibility visibility) {
-    switch (visibility) {
-        case PrivateAppVisibility::visible:
-            return QStringLiteral("visible");
-        case PrivateAppVisibility::hidden:
-            return QStringLiteral("hidden");
-        case PrivateAppVisibility::notRunning:
-            break;
-    }
-    return QStringLiteral("notRunning");
 }
 
 QString fromView(std::string_view text) {
@@ -70,7 +51,11 @@ ReadinessPanelModel::ReadinessPanelModel(ReadinessCoordinator& coordinator, Pref
       workspace_(workspace),
       settingsLinks_(settingsLinks),
       mainQueue_(mainQueue),
-      brandImage_(BrandImage::source(QStringLiteral("logo")).value_or(QUrl())) {
+      brandImage_(BrandImage::source(QStringLiteral("logo")).value_or(QUrl())),
+      privateApps_([this](const std::string& bundleID) { return iconSource(bundleID); }, this),
+      installedApps_([this](const std::string& bundleID) { return iconSource(bundleID); }, this),
+      availableApps_(this) {
+    availableApps_.setSourceModel(&installedApps_);
     connect(&coordinator_, &ReadinessCoordinator::stateChanged, this,
             &ReadinessPanelModel::readState);
     readState();
@@ -130,10 +115,6 @@ QVariantList ReadinessPanelModel::issues() const {
                                 {QStringLiteral("severity"), statusName(issue.severity)}});
     }
     return list;
-}
-
-QString ReadinessPanelModel::cameraStatusName() const {
-    return caseName(cameraStatus_);
 }
 
 void ReadinessPanelModel::setCameraStatus(CameraStatus status) {
@@ -213,20 +194,12 @@ void ReadinessPanelModel::setMicLevel(double level) {
     emit micLevelChanged();
 }
 
-QString ReadinessPanelModel::micStatusName() const {
-    return caseName(micStatus_);
-}
-
 void ReadinessPanelModel::setMicStatus(MicStatus status) {
     if (status == micStatus_) {
         return;
     }
     micStatus_ = status;
     emit micStatusChanged();
-}
-
-QString ReadinessPanelModel::echoPhaseName() const {
-    return caseName(echoPhase_);
 }
 
 void ReadinessPanelModel::setEchoPhase(EchoPhase phase) {
@@ -321,38 +294,8 @@ void ReadinessPanelModel::openCameraPrivacySettings() {
     settingsLinks_.open(SettingsAddresses::cameraPrivacy);
 }
 
-QVariantList ReadinessPanelModel::installedApps() const {
-    QVariantList list;
-    for (const CatalogEntry& entry : AppCatalog::installedApps(workspace_)) {
-        list.append(QVariantMap{{QStringLiteral("bundleID"), fromStd(entry.bundleID)},
-                                {QStringLiteral("name"), fromStd(entry.name)},
-                                {QStringLiteral("iconSource"), iconSource(entry.bundleID)}});
-    }
-    return list;
-}
-
-QVariantList ReadinessPanelModel::availableEntries(const QVariantList& catalog,
-                                                   const QVariantList& rows,
-                                                   const QString& query) const {
-    std::set<QString> current;
-    for (const QVariant& row : rows) {
-        current.insert(row.toMap().value(QStringLiteral("bundleID")).toString());
-    }
-    const QLocale locale;
-    const QString needle = locale.toLower(query);
-    QVariantList available;
-    for (const QVariant& entry : catalog) {
-        const QVariantMap fields = entry.toMap();
-        if (current.contains(fields.value(QStringLiteral("bundleID")).toString())) {
-            continue;
-        }
-        const QString name = locale.toLower(fields.value(QStringLiteral("name")).toString());
-        if (!needle.isEmpty() && !name.contains(needle, Qt::CaseInsensitive)) {
-            continue;
-        }
-        available.append(entry);
-    }
-    return available;
+void ReadinessPanelModel::reloadInstalledApps() {
+    installedApps_.setEntries(AppCatalog::installedApps(workspace_));
 }
 
 void ReadinessPanelModel::toggleTargetApp(const QString& bundleID, const QString& name) {
@@ -361,20 +304,23 @@ void ReadinessPanelModel::toggleTargetApp(const QString& bundleID, const QString
 
 void ReadinessPanelModel::readState() {
     state_ = coordinator_.state();
-    privateAppRows_.clear();
-    visiblePrivateAppCount_ = 0;
-    for (const PrivateAppRow& row :
-         PrivateAppsInspector::rows(workspace_, store_.load().targetApps)) {
-        if (row.visibility == PrivateAppVisibility::visible) {
-            ++visiblePrivateAppCount_;
-        }
-        privateAppRows_.append(
-            QVariantMap{{QStringLiteral("bundleID"), fromStd(row.bundleID)},
-                        {QStringLiteral("name"), fromStd(row.name)},
-                        {QStringLiteral("visibility"), visibilityName(row.visibility)},
-                        {QStringLiteral("iconSource"), iconSource(row.bundleID)}});
-    }
+    showPrivateApps();
     emit readinessChanged();
+}
+
+void ReadinessPanelModel::showPrivateApps() {
+    std::vector<PrivateAppRow> rows =
+        PrivateAppsInspector::rows(workspace_, store_.load().targetApps);
+    visiblePrivateAppCount_ =
+        static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const PrivateAppRow& row) {
+            return row.visibility == PrivateAppVisibility::visible;
+        }));
+    std::set<QString> bundleIDs;
+    for (const PrivateAppRow& row : rows) {
+        bundleIDs.insert(fromStd(row.bundleID));
+    }
+    privateApps_.setRows(std::move(rows));
+    availableApps_.setPrivateBundleIDs(std::move(bundleIDs));
 }
 
 void ReadinessPanelModel::setFlash(bool lit) {

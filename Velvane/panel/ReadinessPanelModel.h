@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
+#include "Velvane/devices/camera/CameraStatus.h"
+#include "Velvane/devices/microphone/EchoPhase.h"
+#include "Velvane/devices/microphone/MicStatus.h"
+#include "Velvane/panel/AvailableAppsModel.h"
+#include "Velvane/panel/InstalledAppListModel.h"
+#include "Velvane/panel/PrivateAppListModel.h"
 #include "Velvane/readiness/ReadinessCoordinator.h"
 #include "core/Localizer.h"
 #include "core/PreferencesStore.h"
@@ -25,6 +33,8 @@ namespace velvane {
 // whoever owns those devices; every action ends in one of the callbacks below.
 class ReadinessPanelModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application gives each readiness panel its view model.")
 
     Q_PROPERTY(QString lang READ lang WRITE setLang NOTIFY langChanged)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY langChanged)
@@ -40,10 +50,12 @@ class ReadinessPanelModel : public QObject {
     Q_PROPERTY(QVariantList issues READ issues NOTIFY readinessChanged)
     Q_PROPERTY(bool privacyModeActive READ privacyModeActive NOTIFY readinessChanged)
     Q_PROPERTY(bool desktopHidden READ desktopHidden NOTIFY readinessChanged)
-    Q_PROPERTY(QVariantList privateAppRows READ privateAppRows NOTIFY readinessChanged)
+    Q_PROPERTY(velvane::PrivateAppListModel* privateApps READ privateApps CONSTANT)
+    Q_PROPERTY(velvane::AvailableAppsModel* availableApps READ availableApps CONSTANT)
     Q_PROPERTY(int visiblePrivateAppCount READ visiblePrivateAppCount NOTIFY readinessChanged)
 
-    Q_PROPERTY(QString cameraStatus READ cameraStatusName NOTIFY cameraStatusChanged)
+    Q_PROPERTY(velvane::CameraCheck::CameraStatus cameraStatus READ cameraStatus NOTIFY
+                   cameraStatusChanged)
     Q_PROPERTY(QObject* cameraSession READ cameraSession NOTIFY cameraSessionChanged)
     Q_PROPERTY(bool mirrored READ mirrored NOTIFY mirroredChanged)
     Q_PROPERTY(bool hasPhoto READ hasPhoto NOTIFY photoChanged)
@@ -53,17 +65,10 @@ class ReadinessPanelModel : public QObject {
     Q_PROPERTY(QVariantList cameras READ cameras NOTIFY camerasChanged)
 
     Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged)
-    Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
-    Q_PROPERTY(QString echoPhase READ echoPhaseName NOTIFY echoPhaseChanged)
+    Q_PROPERTY(velvane::MicrophoneCheck::MicStatus micStatus READ micStatus NOTIFY micStatusChanged)
+    Q_PROPERTY(velvane::EchoTest::EchoPhase echoPhase READ echoPhase NOTIFY echoPhaseChanged)
 
   public:
-    enum class CameraStatus { available, noPermission, noCameraFound, unavailable };
-    Q_ENUM(CameraStatus)
-    enum class MicStatus { working, silent, noPermission, noInputDevice, unavailable, unknown };
-    Q_ENUM(MicStatus)
-    enum class EchoPhase { idle, recording, playing, done };
-    Q_ENUM(EchoPhase)
-
     // One entry of the camera menu.
     struct CameraEntry {
         std::string id;
@@ -113,11 +118,13 @@ class ReadinessPanelModel : public QObject {
     QVariantList issues() const;
     bool privacyModeActive() const { return state_.privacyModeActive; }
     bool desktopHidden() const { return state_.desktopHidden; }
-    QVariantList privateAppRows() const { return privateAppRows_; }
+    // The private applications with their visibility now.
+    PrivateAppListModel* privateApps() { return &privateApps_; }
+    // The installed applications the private-apps editor offers, filtered by its query.
+    AvailableAppsModel* availableApps() { return &availableApps_; }
     int visiblePrivateAppCount() const { return visiblePrivateAppCount_; }
 
     CameraStatus cameraStatus() const { return cameraStatus_; }
-    QString cameraStatusName() const;
     void setCameraStatus(CameraStatus status);
     // The capture session the live preview shows; the panel only passes it on.
     QObject* cameraSession() const { return cameraSession_; }
@@ -138,10 +145,8 @@ class ReadinessPanelModel : public QObject {
     double micLevel() const { return micLevel_; }
     void setMicLevel(double level);
     MicStatus micStatus() const { return micStatus_; }
-    QString micStatusName() const;
     void setMicStatus(MicStatus status);
     EchoPhase echoPhase() const { return echoPhase_; }
-    QString echoPhaseName() const;
     void setEchoPhase(EchoPhase phase);
 
     Workspace& workspace() const { return workspace_; }
@@ -171,12 +176,8 @@ class ReadinessPanelModel : public QObject {
     Q_INVOKABLE void openFocusSettings();
     Q_INVOKABLE void openCameraPrivacySettings();
 
-    // The installed applications, read afresh: {bundleID, name, iconSource}.
-    Q_INVOKABLE QVariantList installedApps() const;
-    // The entries of `catalog` that are not among `rows`, and, for a non-empty query, whose
-    // names contain it in the user's locale, ignoring case; in catalog order.
-    Q_INVOKABLE QVariantList availableEntries(const QVariantList& catalog, const QVariantList& rows,
-                                              const QString& query) const;
+    // Reads the installed applications afresh for the private-apps editor.
+    Q_INVOKABLE void reloadInstalledApps();
     Q_INVOKABLE void toggleTargetApp(const QString& bundleID, const QString& name);
 
   signals:
@@ -196,6 +197,7 @@ class ReadinessPanelModel : public QObject {
 
   private:
     void readState();
+    void showPrivateApps();
     void setFlash(bool lit);
     QString iconSource(const std::string& bundleID) const;
     static void call(const std::function<void()>& callback);
@@ -210,7 +212,9 @@ class ReadinessPanelModel : public QObject {
     QString lang_ = QStringLiteral("en");
     QUrl brandImage_;
     ReadinessState state_;
-    QVariantList privateAppRows_;
+    PrivateAppListModel privateApps_;
+    InstalledAppListModel installedApps_;
+    AvailableAppsModel availableApps_;
     int visiblePrivateAppCount_ = 0;
 
     CameraStatus cameraStatus_ = CameraStatus::unavailable;

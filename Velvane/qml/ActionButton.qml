@@ -18,22 +18,14 @@ AbstractButton {
     rightPadding: 10
     opacity: enabled ? (pressed ? 0.8 : 1) : 0.4
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
-
-        SymbolLabel {
-            id: label
-            anchors.centerIn: parent
-            text: button.text
-            symbol: button.symbol
-            tint: button.primary ? Style.white : Style.labelColor
-            pointSize: Style.headline
-            weight: Font.Bold
-            compact: true
-            width: Math.min(implicitWidth, parent.width)
-            minimumScale: button.minimumScale
-        }
+    contentItem: FittedSymbolLabel {
+        text: button.text
+        symbol: button.symbol
+        tint: button.primary ? Style.white : Style.labelColor
+        pointSize: Style.headline
+        weight: Font.Bold
+        compact: true
+        minimumScale: button.minimumScale
     }
 
     background: Item {

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
+import Velvane
 
 // Fix Everything and Restore.
 RowLayout {
     id: buttons
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     spacing: 12
 

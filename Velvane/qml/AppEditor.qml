@@ -1,18 +1,15 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
+import Velvane
 
 // editAppsList: the search field over the current private applications and the installed ones
 // that can be added. The query filters only the installed ones.
 ColumnLayout {
     id: editor
 
-    required property var viewModel
-    required property var panel
-
-    readonly property var current: viewModel.privateAppRows
-    readonly property var available: viewModel.availableEntries(panel.catalog, current,
-                                                                panel.appQuery)
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     spacing: 6
 
@@ -77,21 +74,20 @@ ColumnLayout {
             spacing: 0
 
             Repeater {
-                model: editor.current
+                model: editor.viewModel.privateApps
                 delegate: EditorAppRow {
-                    required property var modelData
-                    objectName: "currentApp-" + modelData.bundleID
+                    objectName: "currentApp-" + bundleID
                     Layout.fillWidth: true
-                    app: modelData
-                    panel: editor.panel
+                    // Qt 6.4's linter misses that a delegate sees this view's ids.
+                    panel: editor.panel // qmllint disable unqualified
                     current: true
-                    onToggled: editor.viewModel.toggleTargetApp(modelData.bundleID, modelData.name)
                 }
             }
 
             Rectangle {
                 objectName: "editorDivider"
-                visible: editor.current.length > 0 && editor.available.length > 0
+                visible: editor.viewModel.privateApps.count > 0
+                         && editor.viewModel.availableApps.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 Layout.bottomMargin: 4
@@ -100,14 +96,12 @@ ColumnLayout {
             }
 
             Repeater {
-                model: editor.available
+                model: editor.viewModel.availableApps
                 delegate: EditorAppRow {
-                    required property var modelData
-                    objectName: "catalogApp-" + modelData.bundleID
+                    objectName: "catalogApp-" + bundleID
                     Layout.fillWidth: true
-                    app: modelData
-                    panel: editor.panel
-                    onToggled: editor.viewModel.toggleTargetApp(modelData.bundleID, modelData.name)
+                    // Qt 6.4's linter misses that a delegate sees this view's ids.
+                    panel: editor.panel // qmllint disable unqualified
                 }
             }
         }

@@ -6,21 +6,24 @@ import QtQuick.Layouts
 RowLayout {
     id: row
 
-    required property var app
-    required property var panel
+    required property string name
+    required property string iconSource
+    // "visible", "hidden" or "notRunning".
+    required property string visibility
+    required property ReadinessPanelBase panel
 
     spacing: 10
     Layout.topMargin: 4
     Layout.bottomMargin: 4
 
     AppIcon {
-        source: row.app.iconSource
+        source: row.iconSource
     }
 
     Text {
         objectName: "appName"
         Layout.fillWidth: true
-        text: row.app.name
+        text: row.name
         color: Style.labelColor
         font.pixelSize: Style.body
         elide: Text.ElideRight
@@ -29,16 +32,16 @@ RowLayout {
 
     SymbolLabel {
         objectName: "visibilityMark"
-        visible: row.app.visibility !== "notRunning"
-        text: row.panel.t(row.app.visibility === "visible" ? "visible" : "hidden")
+        visible: row.visibility !== "notRunning"
+        text: row.panel.t(row.visibility === "visible" ? "visible" : "hidden")
         symbol: "circle.fill"
-        tint: row.app.visibility === "visible" ? Style.red : Style.green
+        tint: row.visibility === "visible" ? Style.red : Style.green
         pointSize: Style.caption
     }
 
     Text {
         objectName: "notRunningMark"
-        visible: row.app.visibility === "notRunning"
+        visible: row.visibility === "notRunning"
         text: row.panel.t("notRunning")
         color: Style.secondaryLabelColor
         font.pixelSize: Style.caption

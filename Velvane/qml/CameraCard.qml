@@ -1,15 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Velvane.Camera
+import Velvane
 
 // The camera: the live picture when the camera is in use, otherwise what keeps it from it.
 Item {
     id: card
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
-    readonly property string status: viewModel.cameraStatus
+    readonly property int status: viewModel.cameraStatus
 
     Rectangle {
         anchors.fill: parent
@@ -20,7 +20,7 @@ Item {
     Item {
         objectName: "livePreview"
         anchors.fill: parent
-        visible: card.status === "available"
+        visible: card.status === CameraCheck.CameraStatus.available
         clip: true
 
         CameraPreviewView {
@@ -45,7 +45,7 @@ Item {
         objectName: "noPermissionPlaceholder"
         anchors.centerIn: parent
         width: parent.width - 24
-        visible: card.status === "noPermission"
+        visible: card.status === CameraCheck.CameraStatus.noPermission
         spacing: 8
 
         SymbolIcon {
@@ -76,7 +76,7 @@ Item {
     Text {
         objectName: "noCameraFoundPlaceholder"
         anchors.centerIn: parent
-        visible: card.status === "noCameraFound"
+        visible: card.status === CameraCheck.CameraStatus.noCameraFound
         text: card.panel.t("noCameraFound")
         color: Qt.rgba(1, 1, 1, 0.7)
         font.pixelSize: Style.body
@@ -85,7 +85,7 @@ Item {
     Column {
         objectName: "unavailablePlaceholder"
         anchors.centerIn: parent
-        visible: card.status === "unavailable"
+        visible: card.status === CameraCheck.CameraStatus.unavailable
         spacing: 6
 
         SymbolIcon {

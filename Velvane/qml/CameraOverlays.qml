@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velvane
 
 // What lies over the live picture and over a photo: the mirror button (top trailing), the camera
 // menu (bottom trailing) and the ready badge (bottom leading).
 Item {
     id: overlays
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     AbstractButton {
         objectName: "mirrorButton"
@@ -50,11 +51,15 @@ Item {
                 model: overlays.viewModel.cameras
                 delegate: PanelMenuItem {
                     required property var modelData
+                    // Qt 6.4's linter misses that a delegate sees this view's ids.
+                    // qmllint disable unqualified
+                    readonly property ReadinessPanelModel viewModel: overlays.viewModel
+                    // qmllint enable unqualified
                     objectName: "cameraItem-" + modelData.id
-                    rightToLeft: overlays.viewModel.rightToLeft
+                    rightToLeft: viewModel.rightToLeft
                     text: modelData.name
-                    checkmark: modelData.id === overlays.viewModel.activeDeviceID
-                    onTriggered: overlays.viewModel.selectCamera(modelData.id)
+                    checkmark: modelData.id === viewModel.activeDeviceID
+                    onTriggered: viewModel.selectCamera(modelData.id)
                 }
             }
         }

@@ -3,16 +3,18 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic
 
 // A line of the private-apps editor: a current application with Remove, or an installed one
-// with Add.
+// with Add. Either button adds or removes it through the view model.
 RowLayout {
     id: row
 
-    required property var app
-    required property var panel
+    required property string bundleID
+    required property string name
+    required property string iconSource
+    required property ReadinessPanelBase panel
     // A current private application, or an entry of the catalog.
     property bool current: false
 
-    signal toggled()
+    function toggle() { panel.viewModel.toggleTargetApp(bundleID, name) }
 
     spacing: 10
     Layout.topMargin: 4
@@ -20,13 +22,13 @@ RowLayout {
     Layout.rightMargin: 10
 
     AppIcon {
-        source: row.app.iconSource
+        source: row.iconSource
     }
 
     Text {
         objectName: "appName"
         Layout.fillWidth: true
-        text: row.app.name
+        text: row.name
         color: Style.labelColor
         font.pixelSize: Style.body
         elide: Text.ElideRight
@@ -40,7 +42,7 @@ RowLayout {
         symbol: "minus.circle"
         tint: Style.red
         pointSize: Style.caption
-        onClicked: row.toggled()
+        onClicked: row.toggle()
     }
 
     AbstractButton {
@@ -54,6 +56,6 @@ RowLayout {
             symbol: "plus"
             pointSize: Style.caption
         }
-        onClicked: row.toggled()
+        onClicked: row.toggle()
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import Velvane.Painted
+import Velvane
 
 // A label whose symbol and text are drawn in velvanePrimaryGradient.
 Row {

@@ -5,41 +5,11 @@ import QtQuick.Templates as T
 
 // The readiness panel of the popover, 700 wide. It shows the view model's state and hands every
 // intention to it.
-Item {
+ReadinessPanelBase {
     id: panel
 
-    required property var viewModel
-
-    readonly property string lang: viewModel.lang
-    readonly property color riskColor: Style.riskColor(viewModel.risk)
-    readonly property string riskText: t({
-        "low": "riskLow", "medium": "riskMedium", "high": "riskHigh", "veryHigh": "riskVeryHigh"
-    }[viewModel.risk])
-    readonly property string micDetail: t({
-        "working": "micWorking", "silent": "micSaySomething", "noPermission": "micAccessDenied",
-        "noInputDevice": "micNoInput"
-    }[viewModel.micStatus] || "notCheckedYet")
     readonly property bool reviewingPhoto: viewModel.hasPhoto
     readonly property bool onScreen: Window.window !== null && Window.window.visible
-
-    // View state: every new panel starts from these.
-    property bool showingTestShare: false
-    property bool editingApps: false
-    property string appQuery: ""
-    property var catalog: []
-
-    function t(key) { return viewModel.localized(key, lang) }
-
-    function startEditingApps() {
-        catalog = viewModel.installedApps()
-        appQuery = ""
-        editingApps = true
-    }
-
-    function endEditingApps() {
-        editingApps = false
-        appQuery = ""
-    }
 
     objectName: "meetingReadinessView"
     implicitWidth: 700

@@ -1,19 +1,23 @@
 import QtQuick
 import QtQuick.Layouts
+import Velvane
 
 // The microphone line: it follows the monitor, with the level bar and the echo test's chip.
 RowLayout {
     id: row
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
-    readonly property string status: viewModel.micStatus
-    readonly property bool heard: status === "working" || status === "silent"
-    readonly property bool blocked: status === "noPermission" || status === "noInputDevice"
+    readonly property int status: viewModel.micStatus
+    readonly property bool heard: status === MicrophoneCheck.MicStatus.working
+                                  || status === MicrophoneCheck.MicStatus.silent
+    readonly property bool blocked: status === MicrophoneCheck.MicStatus.noPermission
+                                    || status === MicrophoneCheck.MicStatus.noInputDevice
     readonly property color statusColor: heard ? Style.green : blocked ? Style.red : Style.gray
-    readonly property string phase: viewModel.echoPhase
-    readonly property bool echoRunning: phase === "recording" || phase === "playing"
+    readonly property int phase: viewModel.echoPhase
+    readonly property bool echoRunning: phase === EchoTest.EchoPhase.recording
+                                        || phase === EchoTest.EchoPhase.playing
 
     spacing: 10
     Layout.topMargin: 1
@@ -73,8 +77,9 @@ RowLayout {
 
     ChipButton {
         objectName: "echoChip"
-        text: row.panel.t(row.phase === "recording" ? "recordingTitle"
-                          : row.phase === "playing" ? "playingTitle" : "recordTitle")
+        text: row.panel.t(row.phase === EchoTest.EchoPhase.recording ? "recordingTitle"
+                          : row.phase === EchoTest.EchoPhase.playing ? "playingTitle"
+                                                                     : "recordTitle")
         enabled: !row.echoRunning
         onClicked: row.viewModel.startEcho()
     }

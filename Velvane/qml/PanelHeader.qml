@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
+import Velvane
 
 // The brand, the risk pill and the menu.
 RowLayout {
     id: header
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     spacing: 10
 
@@ -16,7 +17,7 @@ RowLayout {
         objectName: "brandImage"
         Layout.preferredHeight: 24
         Layout.preferredWidth: implicitHeight > 0 ? implicitWidth * 24 / implicitHeight : 0
-        visible: header.viewModel.brandImage.toString() !== "" && status === Image.Ready
+        visible: String(header.viewModel.brandImage) !== "" && status === Image.Ready
         source: header.viewModel.brandImage
         sourceSize.height: 48
         fillMode: Image.PreserveAspectFit

@@ -12,29 +12,9 @@ MenuItem {
     LayoutMirroring.childrenInherit: true
     font.pixelSize: Style.body
 
-    contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
-
-        Row {
-            id: row
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
-
-            SymbolIcon {
-                objectName: "menuCheckmark"
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "checkmark"
-                opacity: item.checkmark ? 1 : 0
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: item.text
-                font: item.font
-                color: Style.labelColor
-            }
-        }
+    contentItem: MenuItemLabel {
+        text: item.text
+        font: item.font
+        checkmark: item.checkmark
     }
 }

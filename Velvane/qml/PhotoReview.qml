@@ -1,12 +1,13 @@
 import QtQuick
+import Velvane
 
 // The photo just taken, shown as the preview showed the scene (mirrored when the preview is),
 // under a white flash that fades out when it arrives.
 Item {
     id: review
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     Rectangle {
         anchors.fill: parent

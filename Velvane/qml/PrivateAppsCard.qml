@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
+import Velvane
 
 // privateAppsPanel: the private applications with their visibility now, one chip to hide or
 // restore them all, and the editor that adds and removes them.
 Card {
     id: card
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     readonly property int visibleCount: viewModel.visiblePrivateAppCount
     readonly property bool editing: panel.editingApps
@@ -44,7 +45,7 @@ Card {
 
         ScrollView {
             objectName: "privateAppsList"
-            visible: !card.editing && card.viewModel.privateAppRows.length > 0
+            visible: !card.editing && card.viewModel.privateApps.count > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
@@ -55,13 +56,13 @@ Card {
                 spacing: 0
 
                 Repeater {
-                    model: card.viewModel.privateAppRows
+                    model: card.viewModel.privateApps
                     delegate: AppRow {
-                        required property var modelData
-                        objectName: "privateApp-" + modelData.bundleID
+                        required property string bundleID
+                        objectName: "privateApp-" + bundleID
                         Layout.fillWidth: true
-                        app: modelData
-                        panel: card.panel
+                        // Qt 6.4's linter misses that a delegate sees this view's ids.
+                        panel: card.panel // qmllint disable unqualified
                     }
                 }
             }
@@ -69,7 +70,7 @@ Card {
 
         ColumnLayout {
             objectName: "privateAppsHint"
-            visible: !card.editing && card.viewModel.privateAppRows.length === 0
+            visible: !card.editing && card.viewModel.privateApps.count === 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 0

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
+import Velvane
 
 // readinessCheck: camera, microphone, notifications, desktop and private apps.
 Card {
     id: card
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     function statusSymbol(status) {
         switch (status) {

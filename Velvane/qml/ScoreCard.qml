@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
+import Velvane
 
 // The Embarrassment Score with its risk level.
 Card {
     id: card
 
-    required property var viewModel
-    required property var panel
+    required property ReadinessPanelModel viewModel
+    required property ReadinessPanelBase panel
 
     RowLayout {
         anchors.fill: parent

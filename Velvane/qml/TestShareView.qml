@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
+import Velvane
 
 // "If you shared your screen right now…": the current issues, the score, and the way out.
 Item {
     id: sheet
 
-    required property var viewModel
+    required property ReadinessPanelModel viewModel
     required property string lang
 
     signal fixEverything()
@@ -69,7 +70,8 @@ Item {
             delegate: SymbolLabel {
                 required property var modelData
                 objectName: "issue-" + modelData.id
-                text: sheet.t(modelData.key)
+                // Qt 6.4's linter misses that a delegate sees this view's ids.
+                text: sheet.t(modelData.key) // qmllint disable unqualified
                 symbol: "exclamationmark.triangle"
                 tint: modelData.severity === "danger" ? Style.red : Style.yellow
             }

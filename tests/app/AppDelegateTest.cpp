@@ -616,19 +616,19 @@ TEST_F(AppDelegateTest, DevicesTheUserTurnedOffAreStoppedOnOpening) {
         p.showCameraPreview = false;
         p.showMicrophoneCheck = false;
     });
-    camera.setStatus(CameraControl::Status::available);
+    camera.setStatus(CameraStatus::available);
     log.clear();
 
     statusItem.click(kLeftClick);
 
     EXPECT_EQ(log[0], "camera.stop");
     EXPECT_EQ(log[1], "microphone.stop");
-    EXPECT_EQ(camera.status(), CameraControl::Status::unavailable);
+    EXPECT_EQ(camera.status(), CameraStatus::unavailable);
     EXPECT_EQ(delegate->coordinator().state().camera, ReadinessStatus::unknown);
 }
 
 TEST_F(AppDelegateTest, TheDevicesDecideTheirReadiness) {
-    camera.setStatus(CameraControl::Status::noPermission);
+    camera.setStatus(CameraStatus::noPermission);
     microphone.setAuthorized(false);
     statusItem.click(kLeftClick);
     EXPECT_EQ(delegate->coordinator().state().camera, ReadinessStatus::danger);
@@ -743,19 +743,14 @@ TEST_F(AppDelegateTest, TheMenusOpenEntryOpensThePopoverAndQuitLeavesEverythingH
 struct OutsideClickCase {
     std::string name;
     QPoint location;
-    std::optional<std::string> frontmost;
     bool closes;
 };
 
 class OutsideClickTest : public AppDelegateTest,
                          public ::testing::WithParamInterface<OutsideClickCase> {};
 
-TEST_P(OutsideClickTest, ClosesAfterATenthUnlessInThePanelOrControlCenter) {
+TEST_P(OutsideClickTest, ClosesAfterTheDelayUnlessOnTheTopPanel) {
     const OutsideClickCase& c = GetParam();
-    workspace.launch({.bundleID = "com.apple.controlcenter", .processID = 30});
-    if (c.frontmost) {
-        workspace.activate(*c.frontmost, *c.frontmost == "editor" ? 12 : 30);
-    }
     statusItem.click(kLeftClick);
     screens.movePointer(c.location);
 
@@ -768,14 +763,11 @@ TEST_P(OutsideClickTest, ClosesAfterATenthUnlessInThePanelOrControlCenter) {
 
 INSTANTIATE_TEST_SUITE_P(
     AppDelegate, OutsideClickTest,
-    ::testing::Values(
-        OutsideClickCase{"InAnotherWindow", QPoint(400, 500), "editor", true},
-        OutsideClickCase{"WithNothingFrontmost", QPoint(400, 500), std::nullopt, true},
-        OutsideClickCase{"OnTheFirstVisibleRow", QPoint(400, 30), "editor", true},
-        OutsideClickCase{"InTheTopPanel", QPoint(400, 29), "editor", false},
-        OutsideClickCase{"OffScreenAtTheHeightOfThePanel", QPoint(-50, 10), "editor", false},
-        OutsideClickCase{"ControlCenterFrontmost", QPoint(400, 500), "com.apple.controlcenter",
-                         false}),
+    ::testing::Values(OutsideClickCase{"InAnotherWindow", QPoint(400, 500), true},
+                      OutsideClickCase{"OnTheFirstVisibleRow", QPoint(400, 30), true},
+                      OutsideClickCase{"InTheTopPanel", QPoint(400, 29), false},
+                      OutsideClickCase{"OffScreenAtTheHeightOfThePanel", QPoint(-50, 10), false},
+                      OutsideClickCase{"OffScreenBelowThePanel", QPoint(-50, 500), true}),
     testing::CaseName());
 
 TEST_F(AppDelegateTest, WithoutScreensEveryOutsideClickCloses) {

@@ -25,9 +25,9 @@ using testing::kSecondary;
 using testing::kYellow;
 using testing::textOf;
 
-using Camera = ReadinessPanelModel::CameraStatus;
-using Mic = ReadinessPanelModel::MicStatus;
-using Echo = ReadinessPanelModel::EchoPhase;
+using Camera = CameraStatus;
+using Mic = MicStatus;
+using Echo = EchoPhase;
 
 QColor colorOf(const QQuickItem* item) {
     return testing::eightBit(item->property("color").value<QColor>());

@@ -13,7 +13,7 @@
 namespace velvane {
 namespace {
 
-using Mic = ReadinessPanelModel::MicStatus;
+using Mic = MicStatus;
 
 // The glyphs the text item's font, with its fallbacks, draws for its text; a glyph index of 0
 // is the font's "missing" box.

@@ -1,10 +1,15 @@
+#include <QMetaEnum>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Velvane/panel/ReadinessPanelViews.h"
 #include "platform/SettingsAddresses.h"
 #include "tests/support/CaseName.h"
 #include "tests/ui/PanelHarness.h"
@@ -15,20 +20,30 @@ namespace {
 
 using Model = ReadinessPanelModel;
 
+// The bundle identifiers a list of the panel shows, in its order.
+std::vector<std::string> bundleIDs(const QAbstractItemModel& list) {
+    const int role = list.roleNames().key("bundleID");
+    std::vector<std::string> ids;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        ids.push_back(list.index(row, 0).data(role).toString().toStdString());
+    }
+    return ids;
+}
+
+// An object made in `engine` from QML that imports the views' module.
+std::unique_ptr<QObject> makeObject(QQmlEngine& engine, const QString& body,
+                                    const QVariantMap& properties = {}) {
+    QQmlComponent component(&engine);
+    component.setData(
+        (QStringLiteral("import QtQml\nimport Velvane\nQtObject {\n") + body + "\n}").toUtf8(),
+        QUrl());
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+    EXPECT_NE(object, nullptr) << component.errorString().toStdString();
+    return object;
+}
+
 class ReadinessPanelModelTest : public ::testing::Test {
   protected:
-    static QVariantMap entry(const char* id, const char* name) {
-        return {{"bundleID", QString::fromUtf8(id)}, {"name", QString::fromUtf8(name)}};
-    }
-
-    static std::vector<std::string> ids(const QVariantList& entries) {
-        std::vector<std::string> result;
-        for (const QVariant& e : entries) {
-            result.push_back(e.toMap().value("bundleID").toString().toStdString());
-        }
-        return result;
-    }
-
     testing::PanelHarness panel;
     Model& model = panel.model;
 };
@@ -139,13 +154,66 @@ TEST_F(ReadinessPanelModelTest, LevelsOutsideTheScaleAreHeldToIt) {
     }
 }
 
-TEST_F(ReadinessPanelModelTest, StatusesReadAsTheirCaseNames) {
-    model.setCameraStatus(Model::CameraStatus::noCameraFound);
-    model.setMicStatus(Model::MicStatus::noInputDevice);
-    model.setEchoPhase(Model::EchoPhase::playing);
-    EXPECT_EQ(model.cameraStatusName(), "noCameraFound");
-    EXPECT_EQ(model.micStatusName(), "noInputDevice");
-    EXPECT_EQ(model.echoPhaseName(), "playing");
+struct EnumerationCase {
+    std::string name;
+    QMetaEnum enumeration;
+    // How the views name the enumeration.
+    QString viewName;
+
+    friend void PrintTo(const EnumerationCase& c, std::ostream* os) { testing::printCase(c, os); }
+};
+
+class ViewEnumerationTest : public ReadinessPanelModelTest,
+                            public ::testing::WithParamInterface<EnumerationCase> {};
+
+TEST_P(ViewEnumerationTest, TheViewsNameEveryEnumeratorAsCppDoes) {
+    const EnumerationCase& c = GetParam();
+    QQmlEngine engine;
+    ReadinessPanelViews::prepareEngine(engine, model);
+    ASSERT_GT(c.enumeration.keyCount(), 0);
+    for (int i = 0; i < c.enumeration.keyCount(); ++i) {
+        const QString key = QString::fromLatin1(c.enumeration.key(i));
+        const auto object =
+            makeObject(engine, "property var value: " + c.viewName + QLatin1Char('.') + key);
+        ASSERT_NE(object, nullptr);
+        const QVariant value = object->property("value");
+        ASSERT_TRUE(value.isValid()) << key.toStdString() << " is unknown to the views";
+        EXPECT_EQ(value.toInt(), c.enumeration.value(i)) << key.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ViewEnumerationTest,
+    ::testing::Values(
+        EnumerationCase{"CameraStatus", QMetaEnum::fromType<CameraStatus>(),
+                        "CameraCheck.CameraStatus"},
+        EnumerationCase{"MicStatus", QMetaEnum::fromType<MicStatus>(), "MicrophoneCheck.MicStatus"},
+        EnumerationCase{"EchoPhase", QMetaEnum::fromType<EchoPhase>(), "EchoTest.EchoPhase"}),
+    testing::CaseName());
+
+TEST_F(ReadinessPanelModelTest, TheViewsSeeTheDeviceStatusesAsTheirEnumerators) {
+    QQmlEngine engine;
+    ReadinessPanelViews::prepareEngine(engine, model);
+    const auto object = makeObject(engine,
+                                   "required property ReadinessPanelModel viewModel\n"
+                                   "property bool cameraFound: viewModel.cameraStatus !== "
+                                   "CameraCheck.CameraStatus.noCameraFound\n"
+                                   "property bool micSilent: viewModel.micStatus === "
+                                   "MicrophoneCheck.MicStatus.silent\n"
+                                   "property bool echoPlaying: viewModel.echoPhase === "
+                                   "EchoTest.EchoPhase.playing",
+                                   {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}});
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->property("cameraFound").toBool());
+    EXPECT_FALSE(object->property("micSilent").toBool());
+    EXPECT_FALSE(object->property("echoPlaying").toBool());
+
+    model.setCameraStatus(CameraStatus::noCameraFound);
+    model.setMicStatus(MicStatus::silent);
+    model.setEchoPhase(EchoPhase::playing);
+    EXPECT_FALSE(object->property("cameraFound").toBool());
+    EXPECT_TRUE(object->property("micSilent").toBool());
+    EXPECT_TRUE(object->property("echoPlaying").toBool());
 }
 
 TEST_F(ReadinessPanelModelTest, FollowsEveryPublishedState) {
@@ -158,8 +226,11 @@ TEST_F(ReadinessPanelModelTest, FollowsEveryPublishedState) {
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(model.visiblePrivateAppCount(), 1);
     EXPECT_EQ(model.privateAppsReadiness(), "danger");
-    ASSERT_EQ(model.privateAppRows().size(), 2);
-    EXPECT_EQ(model.privateAppRows().at(1).toMap().value("visibility").toString(), "notRunning");
+    const PrivateAppListModel& apps = *model.privateApps();
+    ASSERT_EQ(apps.rowCount(), 2);
+    EXPECT_EQ(
+        apps.index(1).data(static_cast<int>(PrivateAppListModel::Role::visibility)).toString(),
+        "notRunning");
     const QVariantList issues = model.issues();
     ASSERT_FALSE(issues.isEmpty());
     EXPECT_EQ(issues.at(0).toMap().value("key").toString(), "privateApps");
@@ -170,19 +241,40 @@ TEST_F(ReadinessPanelModelTest, FollowsEveryPublishedState) {
 }
 
 TEST_F(ReadinessPanelModelTest, TheCatalogFilterIgnoresCaseAndSkipsCurrentApps) {
-    const QVariantList catalog = {entry("org.atlas", "Atlas"), entry("org.chat", "Chat"),
-                                  entry("org.mail", "MAIL Client"),
-                                  entry("org.ümlaut", "Übersicht")};
-    const QVariantList rows = {entry("org.chat", "Chat")};
-    EXPECT_EQ(ids(model.availableEntries(catalog, rows, "")),
+    panel.changePreferences([](Preferences& p) { p.targetApps = {{"org.chat", "Chat"}}; });
+    panel.workspace.setInstalled({{.bundleID = "org.atlas", .name = "Atlas"},
+                                  {.bundleID = "org.chat", .name = "Chat"},
+                                  {.bundleID = "org.mail", .name = "MAIL Client"},
+                                  {.bundleID = "org.ümlaut", .name = "Übersicht"}});
+    panel.refresh();
+    AvailableAppsModel& available = *model.availableApps();
+    EXPECT_EQ(bundleIDs(available), std::vector<std::string>{}) << "read only when asked";
+    model.reloadInstalledApps();
+    EXPECT_EQ(bundleIDs(available),
               (std::vector<std::string>{"org.atlas", "org.mail", "org.ümlaut"}));
-    EXPECT_EQ(ids(model.availableEntries(catalog, rows, "mail")),
-              std::vector<std::string>{"org.mail"});
-    EXPECT_EQ(ids(model.availableEntries(catalog, rows, "ÜBER")),
-              std::vector<std::string>{"org.ümlaut"});
-    EXPECT_EQ(ids(model.availableEntries(catalog, rows, "chat")), std::vector<std::string>{});
-    EXPECT_EQ(ids(model.availableEntries(catalog, rows, "A")),
-              (std::vector<std::string>{"org.atlas", "org.mail"}));
+    available.setQuery("mail");
+    EXPECT_EQ(bundleIDs(available), std::vector<std::string>{"org.mail"});
+    available.setQuery("ÜBER");
+    EXPECT_EQ(bundleIDs(available), std::vector<std::string>{"org.ümlaut"});
+    available.setQuery("chat");
+    EXPECT_EQ(bundleIDs(available), std::vector<std::string>{});
+    available.setQuery("A");
+    EXPECT_EQ(bundleIDs(available), (std::vector<std::string>{"org.atlas", "org.mail"}));
+}
+
+TEST_F(ReadinessPanelModelTest, TheCatalogFollowsThePrivateApps) {
+    panel.workspace.setInstalled(
+        {{.bundleID = "org.atlas", .name = "Atlas"}, {.bundleID = "org.chat", .name = "Chat"}});
+    model.reloadInstalledApps();
+    EXPECT_EQ(bundleIDs(*model.availableApps()),
+              (std::vector<std::string>{"org.atlas", "org.chat"}));
+    model.toggleTargetApp("org.chat", "Chat");
+    EXPECT_EQ(bundleIDs(*model.privateApps()), std::vector<std::string>{"org.chat"});
+    EXPECT_EQ(bundleIDs(*model.availableApps()), std::vector<std::string>{"org.atlas"});
+    model.toggleTargetApp("org.chat", "Chat");
+    EXPECT_EQ(bundleIDs(*model.privateApps()), std::vector<std::string>{});
+    EXPECT_EQ(bundleIDs(*model.availableApps()),
+              (std::vector<std::string>{"org.atlas", "org.chat"}));
 }
 
 TEST_F(ReadinessPanelModelTest, TogglingAnAppGoesThroughTheCoordinator) {

@@ -26,7 +26,8 @@ namespace velvane {
 // the GUI thread before they change anything.
 class CameraPreviewManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(velvane::CameraStatus status READ status WRITE setStatus NOTIFY statusChanged)
+    Q_PROPERTY(
+        velvane::CameraCheck::CameraStatus status READ status WRITE setStatus NOTIFY statusChanged)
     Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
     Q_PROPERTY(QImage capturedPhoto READ capturedPhotoImage NOTIFY capturedPhotoChanged)
     Q_PROPERTY(QString activeDeviceID READ activeDeviceIDText NOTIFY activeDeviceIDChanged)

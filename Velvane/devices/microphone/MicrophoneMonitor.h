@@ -25,8 +25,8 @@ namespace velvane {
 class MicrophoneMonitor : public QObject {
     Q_OBJECT
     Q_PROPERTY(float level READ level NOTIFY levelChanged)
-    Q_PROPERTY(velvane::MicStatus status READ status NOTIFY statusChanged)
-    Q_PROPERTY(velvane::EchoPhase echoPhase READ echoPhase NOTIFY echoPhaseChanged)
+    Q_PROPERTY(velvane::MicrophoneCheck::MicStatus status READ status NOTIFY statusChanged)
+    Q_PROPERTY(velvane::EchoTest::EchoPhase echoPhase READ echoPhase NOTIFY echoPhaseChanged)
 
   public:
     // The label of the audio queue the application gives the monitor.

@@ -18,8 +18,8 @@ class RecordingCamera : public CameraControl {
     }
     void stop() override { log_.push_back("camera.stop"); }
     void capture() override { log_.push_back("camera.capture"); }
-    Status status() const override { return status_; }
-    void setStatus(Status status) override { status_ = status; }
+    CameraStatus status() const override { return status_; }
+    void setStatus(CameraStatus status) override { status_ = status; }
     std::optional<QByteArray> capturedData() const override { return data_; }
     void clearCapturedPhoto() override { data_.reset(); }
     void present(ReadinessPanelModel&) override { log_.push_back("camera.present"); }
@@ -28,7 +28,7 @@ class RecordingCamera : public CameraControl {
 
   private:
     std::vector<std::string>& log_;
-    Status status_ = Status::unavailable;
+    CameraStatus status_ = CameraStatus::unavailable;
     std::optional<QByteArray> data_;
 };
 

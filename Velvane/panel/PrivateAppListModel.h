@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+#include <QtQml/qqmlregistration.h>
+
+#include "Velvane/panel/AppIconSource.h"
+#include "Velvane/privacy/PrivateAppRow.h"
+
+namespace velvane {
+
+// The private applications with their visibility now, in the order of the preferences. A row's
+// roles are bundleID, name, iconSource and visibility ("visible", "hidden" or "notRunning").
+class PrivateAppListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The readiness panel's view model provides its lists.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+  public:
+    enum class Role { bundleID = Qt::UserRole + 1, name, iconSource, visibility };
+
+    explicit PrivateAppListModel(AppIconSource iconSource, QObject* parent = nullptr);
+
+    // Lists these rows from now on; rows equal to the listed ones change nothing.
+    void setRows(std::vector<PrivateAppRow> rows);
+    const std::vector<PrivateAppRow>& rows() const { return rows_; }
+    int count() const { return static_cast<int>(rows_.size()); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+  signals:
+    void countChanged();
+
+  private:
+    AppIconSource iconSource_;
+    std::vector<PrivateAppRow> rows_;
+    // Looked up once per row when the rows are given.
+    std::vector<QString> iconSources_;
+};
+
+}  // namespace velvane
