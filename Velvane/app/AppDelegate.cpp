@@ -40,6 +40,16 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
       journal_(services_.desktop.state),
       workspaceObserver_(services_.workspace),
       store_(services_.defaults),
+      notifier_(services_.notificationCenter != nullptr
+                    ? std::make_unique<Notifier>(*services_.notificationCenter,
+                                                 services_.notificationsEnabled)
+                    : nullptr),
+      hotkeys_(services_.shortcuts != nullptr
+                   ? std::make_unique<HotkeyManager>(*services_.shortcuts)
+                   : nullptr),
+      shareWatcher_(services_.screenWatcherQuery),
+      shareMonitor_(services_.workspace, services_.mainQueue, shareWatcher_),
+      screenWatcher_(services_.screenWatcherQuery),
       escMonitor_([this](int key) { return handleKeyDown(key); }) {
     store_.onDamagedDocumentSetAside = [this](const std::string& location) {
         logLine("Velvane: preferencias dañadas, copia guardada en " + location);
@@ -95,8 +105,107 @@ void AppDelegate::applicationDidFinishLaunching() {
     updateIcon();
     installMonitors();
     observeReappearingApps();
-    // The global shortcut, the notifier's language and automatic detection are set up here
-    // once they exist.
+    startShortcut();
+    if (notifier_) {
+        notifier_->languageProvider = [self = QPointer(this)] {
+            return self ? self->currentLang() : std::string("en");
+        };
+    }
+    setupAutoDetection();
+}
+
+void AppDelegate::startShortcut() {
+    if (!hotkeys_) {
+        return;
+    }
+    hotkeys_->onToggle = guarded(&AppDelegate::toggleModeFromHotkey);
+    hotkeys_->start();
+}
+
+// ---- Automatic detection and the notices' answers
+
+void AppDelegate::setupAutoDetection() {
+    if (notifier_ && notifier_->enabled()) {
+        notifier_->registerCategories();
+    } else {
+        logLine("Velvane: notificaciones desactivadas (sin bundle)");
+    }
+    if (notifier_) {
+        notifier_->onUndo = guarded(&AppDelegate::undo);
+        notifier_->onReveal = [self = QPointer(this)](const std::string& bundleID) {
+            if (self) {
+                self->reveal(bundleID);
+            }
+        };
+    }
+    const Preferences preferences = store_.load();
+    if (!preferences.autoDetectEnabled) {
+        return;
+    }
+    shareMonitor_.triggerBundleIDs = {preferences.triggerBundleIDs.begin(),
+                                      preferences.triggerBundleIDs.end()};
+    shareMonitor_.onConfidenceChanged = [self = QPointer(this)](DetectionConfidence confidence) {
+        if (self) {
+            self->handleDetection(confidence);
+        }
+    };
+    shareMonitor_.start();
+}
+
+// Automatic activation hides applications only; it never touches the desktop icons.
+void AppDelegate::handleDetection(DetectionConfidence confidence) {
+    if (confidence == DetectionConfidence::high) {
+        if (engine().isActive()) {
+            return;
+        }
+        if (store_.load().autoDetectMode == AutoDetectMode::promptOnly) {
+            if (notifier_) {
+                notifier_->notifyPrompt();
+            }
+            return;
+        }
+        engine().activate(targetBundleIDs());
+        autoActivated_ = true;
+        updateIcon();
+        refreshReadiness();
+        if (notifier_) {
+            notifier_->notifyActivated();
+        }
+        return;
+    }
+    if (autoActivated_ && engine().isActive()) {
+        engine().deactivate();
+        autoActivated_ = false;
+        updateIcon();
+        refreshReadiness();
+    }
+}
+
+void AppDelegate::undo() {
+    if (!engine().isActive()) {
+        return;
+    }
+    engine().deactivate();
+    autoActivated_ = false;
+    updateIcon();
+    refreshReadiness();
+}
+
+void AppDelegate::reveal(const std::string& bundleID) {
+    engine().reveal(bundleID);
+    updateIcon();
+    refreshReadiness();
+}
+
+void AppDelegate::toggleModeFromHotkey() {
+    if (engine().isActive()) {
+        engine().deactivate();
+    } else {
+        engine().activate(targetBundleIDs());
+    }
+    autoActivated_ = false;
+    updateIcon();
+    refreshReadiness();
 }
 
 void AppDelegate::installReadinessProviders() {
@@ -182,8 +291,8 @@ void AppDelegate::fixEverything() {
     const bool notificationsMayAppear = FixEverything::run(engine(), store_, services_.desktop);
     updateIcon();
     refreshReadiness();
-    if (notificationsMayAppear && services_.notices != nullptr) {
-        services_.notices->notifyPrompt();
+    if (notificationsMayAppear && notifier_) {
+        notifier_->notifyPrompt();
     }
 }
 
@@ -276,7 +385,8 @@ void AppDelegate::reapplyLater(const std::string& bundleID) {
 }
 
 void AppDelegate::noticeRehidden(const std::string& bundleID) {
-    if (services_.screenWatcher != nullptr && services_.screenWatcher->isPresent()) {
+    // A notice is never shown while the screen may be seen by others.
+    if (screenWatcher_.isPresent()) {
         return;
     }
     const double now = services_.clock.monotonicSeconds();
@@ -286,8 +396,8 @@ void AppDelegate::noticeRehidden(const std::string& bundleID) {
     }
     lastRehideNotice_[bundleID] = now;
     const std::string name = displayName(bundleID);
-    if (services_.notices != nullptr) {
-        services_.notices->notifyRehidden(name, bundleID);
+    if (notifier_) {
+        notifier_->notifyRehidden(name, bundleID);
     }
 }
 

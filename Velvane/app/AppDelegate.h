@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "Velvane/app/AppServices.h"
+#include "Velvane/notifications/Notifier.h"
 #include "Velvane/privacy/PrivacyModeJournal.h"
+#include "Velvane/privacy/ScreenWatcher.h"
+#include "Velvane/privacy/ShareMonitor.h"
 #include "Velvane/privacy/SystemAppHiding.h"
 #include "Velvane/privacy/WorkspaceObserver.h"
 #include "Velvane/readiness/ReadinessCoordinator.h"
+#include "Velvane/shell/HotkeyManager.h"
 #include "Velvane/shell/KeyDownMonitor.h"
 #include "Velvane/shell/StatusItemEvent.h"
 #include "core/HideEngine.h"
@@ -55,6 +59,8 @@ class AppDelegate : public QObject {
     void popoverDidClose();
     // Another start of the application asked this instance to show itself.
     void activateFromOutside();
+    // The global shortcut, or another start asking for it: privacy mode on or off.
+    void toggleModeFromHotkey();
 
     bool isPrivacyModeActive() { return engine().isActive(); }
     ReadinessCoordinator& coordinator();
@@ -66,7 +72,14 @@ class AppDelegate : public QObject {
     void installReadinessProviders();
     void installMonitors();
     void observeReappearingApps();
+    void startShortcut();
     void logLine(const std::string& line) const;
+
+    // Automatic detection of screen sharing and the notices' answers.
+    void setupAutoDetection();
+    void handleDetection(DetectionConfidence confidence);
+    void undo();
+    void reveal(const std::string& bundleID);
 
     // Privacy mode's record across runs.
     void resumePrivacyMode();
@@ -108,6 +121,12 @@ class AppDelegate : public QObject {
     std::unique_ptr<HideEngine> engine_;
     WorkspaceObserver workspaceObserver_;
     PreferencesStore store_;
+    std::unique_ptr<Notifier> notifier_;
+    std::unique_ptr<HotkeyManager> hotkeys_;
+    ScreenWatcher shareWatcher_;
+    ShareMonitor shareMonitor_;
+    // The delegate's own, asked before a re-hide notice.
+    ScreenWatcher screenWatcher_;
     std::unique_ptr<ReadinessCoordinator> coordinator_;
     // Privacy mode is on because a detected screen share turned it on.
     bool autoActivated_ = false;

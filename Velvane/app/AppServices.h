@@ -6,8 +6,6 @@
 #include "Velvane/desktop/DesktopContext.h"
 #include "Velvane/panel/CameraControl.h"
 #include "Velvane/panel/MicrophoneControl.h"
-#include "Velvane/privacy/PrivacyNotices.h"
-#include "Velvane/privacy/ScreenWatcherPresence.h"
 #include "Velvane/shell/Popover.h"
 #include "Velvane/shell/SaveDialog.h"
 #include "Velvane/shell/ScreenGeometry.h"
@@ -15,7 +13,10 @@
 #include "core/DefaultsDatabase.h"
 #include "platform/Clock.h"
 #include "platform/GlobalPointerObserver.h"
+#include "platform/GlobalShortcutService.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ScreenWatcherQuery.h"
 #include "platform/SettingsLinks.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -46,10 +47,14 @@ struct AppServices {
     QString version;
     // Asks the application to end its event loop.
     std::function<void()> terminate;
-    // The notifier and the screen watcher join with automatic detection; while they are
-    // absent nothing is posted and no watcher counts as present.
-    PrivacyNotices* notices = nullptr;
-    ScreenWatcherPresence* screenWatcher = nullptr;
+    // The desktop's notification service; none posts nothing. `notificationsEnabled`: Velvane
+    // has its application ID and the service can be reached.
+    NotificationCenter* notificationCenter = nullptr;
+    bool notificationsEnabled = false;
+    // Whether the screen is captured; none: never, as far as anyone can tell.
+    ScreenWatcherQuery* screenWatcherQuery = nullptr;
+    // System-wide shortcuts; none: no shortcut.
+    GlobalShortcutService* shortcuts = nullptr;
     // Where the few failures worth a line go; none writes nothing.
     SystemLog* log = nullptr;
 };

@@ -1,6 +1,9 @@
 // The entry point: one tray application per user session.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "Velvane/app/AppDelegate.h"
 #include "Velvane/desktop/DesktopEnvironment.h"
@@ -31,7 +34,29 @@ std::filesystem::path echoRecordingLocation() {
                   : std::filesystem::path("/nonexistent/velvane") / MicrophoneMonitor::echoFileName;
 }
 
+constexpr const char* togglePrivacyAction = "toggle-privacy";
+
+// The action this start asks for: none shows the panel.
+std::optional<std::string> requestedAction(const QApplication& application) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Gets you ready for a video call and keeps private things off a shared "
+                       "screen. Without options, shows the panel of the running Velvane, or "
+                       "starts it."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption togglePrivacy(
+        QString::fromLatin1(togglePrivacyAction),
+        QStringLiteral("Turns privacy mode on or off in the running Velvane, starting it if "
+                       "none runs, as the global shortcut does."));
+    parser.addOption(togglePrivacy);
+    parser.process(application);
+    return parser.isSet(togglePrivacy) ? std::optional<std::string>(togglePrivacyAction)
+                                       : std::nullopt;
+}
+
 int run(QApplication& application, LinuxPlatform& platform) {
+    const std::optional<std::string> action = requestedAction(application);
     AppDelegate* delegate = nullptr;
     SingleInstanceRequests requests;
     requests.onActivate = [&delegate] {
@@ -39,7 +64,17 @@ int run(QApplication& application, LinuxPlatform& platform) {
             delegate->activateFromOutside();
         }
     };
-    const SingleInstance::Role role = platform.singleInstance().claim(std::nullopt, requests);
+    requests.onAction = [&delegate](const std::string& name) {
+        if (delegate == nullptr) {
+            return;
+        }
+        if (name == togglePrivacyAction) {
+            delegate->toggleModeFromHotkey();
+        } else {
+            delegate->activateFromOutside();
+        }
+    };
+    const SingleInstance::Role role = platform.singleInstance().claim(action, requests);
     if (role == SingleInstance::Role::forwarded) {
         return 0;
     }
@@ -80,10 +115,18 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .statusImageFolder = QStringLiteral(":/velvane/status"),
         .version = QApplication::applicationVersion(),
         .terminate = [] { QCoreApplication::quit(); },
+        .notificationCenter = &platform.notificationCenter(),
+        .notificationsEnabled =
+            !QGuiApplication::desktopFileName().isEmpty() && platform.notificationsReachable(),
+        .screenWatcherQuery = &platform.screenWatcherQuery(),
+        .shortcuts = &platform.globalShortcuts(),
         .log = &platform.systemLog(),
     });
     delegate = &appDelegate;
     appDelegate.applicationDidFinishLaunching();
+    if (action == togglePrivacyAction) {
+        appDelegate.toggleModeFromHotkey();
+    }
     return application.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/linux/audio/PulseAudioInput.h"
 #include "platform/linux/camera/QtCaptureDevices.h"
 #include "platform/linux/dbus/DBusSingleInstance.h"
+#include "platform/linux/dbus/FreedesktopNotificationCenter.h"
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/system/JournalSystemLog.h"
 #include "platform/linux/system/PosixProcessRunner.h"
@@ -84,6 +85,20 @@ GlobalShortcutService& LinuxPlatform::globalShortcuts() {
         globalShortcuts_ = std::make_unique<X11GlobalShortcuts>(defaults(), systemLog());
     }
     return *globalShortcuts_;
+}
+
+NotificationCenter& LinuxPlatform::notificationCenter() {
+    if (!notificationCenter_) {
+        auto center = std::make_unique<FreedesktopNotificationCenter>();
+        notificationsReachable_ = center->connected();
+        notificationCenter_ = std::move(center);
+    }
+    return *notificationCenter_;
+}
+
+bool LinuxPlatform::notificationsReachable() {
+    notificationCenter();
+    return notificationsReachable_;
 }
 
 }  // namespace velvane

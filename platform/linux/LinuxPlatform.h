@@ -7,6 +7,7 @@
 #include "platform/CaptureDevices.h"
 #include "platform/GlobalPointerObserver.h"
 #include "platform/GlobalShortcutService.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ScreenWatcherQuery.h"
 #include "platform/SettingsLinks.h"
@@ -43,6 +44,10 @@ class LinuxPlatform {
     ScreenWatcherQuery& screenWatcherQuery();
     // System-wide shortcuts, grabbed on the X display; needs the Qt application object.
     GlobalShortcutService& globalShortcuts();
+    // The desktop's notification server on the session bus; needs the Qt application object.
+    NotificationCenter& notificationCenter();
+    // Whether the session bus, where the notification server is, can be reached.
+    bool notificationsReachable();
 
   private:
     std::unique_ptr<SingleInstance> singleInstance_;
@@ -58,6 +63,8 @@ class LinuxPlatform {
     std::unique_ptr<ScreenWatcherQuery> screenWatcherQuery_;
     // Destroyed before the defaults and the log it uses.
     std::unique_ptr<GlobalShortcutService> globalShortcuts_;
+    std::unique_ptr<NotificationCenter> notificationCenter_;
+    bool notificationsReachable_ = false;
 };
 
 }  // namespace velvane

@@ -17,12 +17,13 @@
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/fakes/FakeGlobalShortcutService.h"
 #include "tests/support/fakes/FakeWorkspace.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/ManualPointerObserver.h"
 #include "tests/support/fakes/RecordingCamera.h"
 #include "tests/support/fakes/RecordingMicrophone.h"
-#include "tests/support/fakes/RecordingNotices.h"
+#include "tests/support/fakes/RecordingNotificationCenter.h"
 #include "tests/support/fakes/RecordingPopover.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
 #include "tests/support/fakes/RecordingStatusItem.h"
@@ -52,6 +53,8 @@ const QString kStatusImages = QStringLiteral(":/velvane/status");
 const ScreenArea kLargeScreen{QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 1050)};
 const StatusItemEvent kLeftClick{StatusItemEvent::Kind::leftMouseUp, false};
 const StatusItemEvent kRightClick{StatusItemEvent::Kind::rightMouseUp, false};
+// With automatic detection on, as by default, the share monitor's timer is always pending.
+constexpr std::size_t kShareMonitorTimer = 1U;
 
 class NoSettingsLinks : public SettingsLinks {
   public:
@@ -140,8 +143,10 @@ class AppDelegateTest : public ::testing::Test {
             .statusImageFolder = imageFolder,
             .version = version,
             .terminate = [this] { ++terminations; },
-            .notices = &notices,
-            .screenWatcher = &screenWatcher,
+            .notificationCenter = &notificationCenter,
+            .notificationsEnabled = true,
+            .screenWatcherQuery = &screenWatcher,
+            .shortcuts = &shortcuts,
             .log = &systemLog,
         };
     }
@@ -155,6 +160,26 @@ class AppDelegateTest : public ::testing::Test {
         delegate = std::make_unique<AppDelegate>(services(restartedItem, kStatusImages, "1.2.3"));
         delegate->applicationDidFinishLaunching();
         return *delegate;
+    }
+
+    // The notices posted, as "prompt", "activated" or "rehidden(<name>, <bundleID>)".
+    Log posted() const {
+        Log notices;
+        const std::string reason =
+            " " + std::string(Localizer().string(LocKey::rehiddenReason, "en"));
+        for (const NotificationRequest& request : notificationCenter.requests()) {
+            if (request.categoryIdentifier == Notifier::rehiddenCategory) {
+                const std::string name =
+                    request.body.substr(0, request.body.size() - reason.size());
+                notices.push_back("rehidden(" + name + ", " + request.userInfo.at("bundleID") +
+                                  ")");
+            } else if (request.categoryIdentifier == Notifier::activatedCategory) {
+                notices.push_back("activated");
+            } else {
+                notices.push_back("prompt");
+            }
+        }
+        return notices;
     }
 
     int refreshes() const {
@@ -178,8 +203,9 @@ class AppDelegateTest : public ::testing::Test {
     testing::ScriptedSaveDialog saveDialog;
     testing::RecordingCamera camera{log};
     testing::RecordingMicrophone microphone{log};
-    testing::RecordingNotices notices;
+    testing::RecordingNotificationCenter notificationCenter;
     testing::ScriptedScreenWatcher screenWatcher;
+    testing::FakeGlobalShortcutService shortcuts;
     testing::RecordingSystemLog systemLog;
     testing::RecordingStatusItem restartedItem;
     int terminations = 0;
@@ -199,7 +225,7 @@ TEST_F(AppDelegateTest, LaunchPutsTheOpenIconInTheTrayAndShowsNothing) {
     EXPECT_FALSE(popover.isShown());
     EXPECT_TRUE(processes.calls().empty()) << "nothing is refreshed at launch";
     EXPECT_EQ(delegate->coordinator().state(), ReadinessState{});
-    EXPECT_EQ(mainQueue.pendingCount(), 0U);
+    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer);
 }
 
 TEST_F(AppDelegateTest, WithoutTheImagesTheEyeSymbolsStandIn) {
@@ -316,11 +342,11 @@ TEST_F(AppDelegateTest, FixEverythingHidesTheIconsAndPromptsWhileNotificationsMa
     openPanel().onFixEverything();
     EXPECT_NE(std::find(processes.calls().begin(), processes.calls().end(), iconsSet("false")),
               processes.calls().end());
-    EXPECT_EQ(notices.posted(), Log{"prompt"});
+    EXPECT_EQ(posted(), Log{"prompt"});
 
     change([](Preferences& p) { p.notificationsMarkedHandled = true; });
     openPanel().onFixEverything();
-    EXPECT_EQ(notices.posted(), Log{"prompt"}) << "handled notifications need no reminder";
+    EXPECT_EQ(posted(), Log{"prompt"}) << "handled notifications need no reminder";
 }
 
 TEST_F(AppDelegateTest, RestoreShowsTheDesktopIconsEvenWithPrivacyModeOff) {
@@ -384,7 +410,7 @@ TEST_F(AppDelegateTest, AReappearingPrivateAppIsHiddenAgainAfterTwoTenths) {
 
     mainQueue.advance(0.01);
     EXPECT_EQ(workspace.requests(), kHideChat);
-    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"});
+    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"});
 }
 
 TEST_F(AppDelegateTest, OnlyTheFirstOfTwoReappearancesWithinFourSecondsPostsANotice) {
@@ -394,13 +420,13 @@ TEST_F(AppDelegateTest, OnlyTheFirstOfTwoReappearancesWithinFourSecondsPostsANot
     workspace.activate("chat", 10);
     mainQueue.advance(1);
     EXPECT_EQ(workspace.requests(), (Log{"hide(chat:10)", "hide(chat:10)"}));
-    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"});
+    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"});
 
     // Four seconds after the first notice another one may come.
     mainQueue.advance(2);
     workspace.activate("chat", 10);
     mainQueue.advance(1);
-    EXPECT_EQ(notices.posted().size(), 2U);
+    EXPECT_EQ(posted().size(), 2U);
 }
 
 TEST_F(AppDelegateTest, WhileTheScreenIsWatchedAppsAreHiddenWithoutNoticeOrThrottle) {
@@ -409,12 +435,12 @@ TEST_F(AppDelegateTest, WhileTheScreenIsWatchedAppsAreHiddenWithoutNoticeOrThrot
     workspace.activate("chat", 10);
     mainQueue.advance(1);
     EXPECT_EQ(workspace.requests(), kHideChat);
-    EXPECT_TRUE(notices.posted().empty());
+    EXPECT_TRUE(posted().empty());
 
     screenWatcher.setPresent(false);
     workspace.activate("chat", 10);
     mainQueue.advance(1);
-    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"})
+    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"})
         << "the silent re-hide did not start the four seconds";
 }
 
@@ -425,7 +451,7 @@ TEST_F(AppDelegateTest, AppsThatAreNotPrivateOrAppearWhileOffAreLeftAlone) {
     workspace.activate("editor", 12);
     mainQueue.advance(1);
     EXPECT_TRUE(workspace.requests().empty());
-    EXPECT_TRUE(notices.posted().empty());
+    EXPECT_TRUE(posted().empty());
 }
 
 TEST_F(AppDelegateTest, ANewWindowOfAHiddenPrivateAppIsHiddenAgainAndRestoredWithTheOthers) {
@@ -435,7 +461,7 @@ TEST_F(AppDelegateTest, ANewWindowOfAHiddenPrivateAppIsHiddenAgainAndRestoredWit
     EXPECT_FALSE(workspace.isMinimized(late));
     mainQueue.advance(0.01);
     EXPECT_TRUE(workspace.isMinimized(late));
-    EXPECT_EQ(notices.posted(), Log{"rehidden(Chat Pro, chat)"});
+    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"});
 
     workspace.clearRequests();
     openPanel().onRestore();
@@ -552,7 +578,7 @@ TEST_P(RehiddenNameTest, TheNoticeNamesTheAppAsBestItCan) {
     }
     workspace.activate("chat", 20);
     mainQueue.advance(1);
-    EXPECT_EQ(notices.posted(), Log{c.expectedNotice});
+    EXPECT_EQ(posted(), Log{c.expectedNotice});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -596,7 +622,7 @@ TEST_F(AppDelegateTest, OpeningRunsTheDevicesRefreshesAndShowsANewPanel) {
               (Log{"camera.start(cam-1)", "microphone.start", "refresh", "camera.present",
                    "microphone.present", "popover.setContent", "popover.show", "popover.makeKey"}));
     EXPECT_EQ(popover.contentSize(), QSize(700, 618));
-    EXPECT_EQ(mainQueue.pendingCount(), 0U) << "one refresh only";
+    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer) << "one refresh only";
     ReadinessPanelModel* first = popover.panel();
 
     statusItem.click(kLeftClick);
@@ -725,6 +751,127 @@ TEST_F(AppDelegateTest, WithoutAVersionTheHeaderShowsAQuestionMark) {
     EXPECT_EQ(item.menus().back()[0].title, "Velvane ?");
 }
 
+// ---- Automatic detection, the shortcut and the notices' answers
+
+// What privacy mode does through a run of events: a screen share starting and ending (seen at
+// the next tick of the share monitor), the shortcut, Undo in the "Privacy mode on" notice and
+// Restore in the panel.
+struct ModeCase {
+    std::string name;
+    AutoDetectMode mode;
+    std::vector<std::string> events;
+    // Privacy mode after each event, "on" or "off".
+    std::vector<std::string> states;
+    Log notices;
+};
+
+class PrivacyModeEventsTest : public AppDelegateTest,
+                              public ::testing::WithParamInterface<ModeCase> {
+  protected:
+    void happen(const std::string& event) {
+        if (event == "shareStarts" || event == "shareEnds") {
+            screenWatcher.setPresent(event == "shareStarts");
+            mainQueue.advance(ShareMonitor::interval);
+        } else if (event == "shortcut") {
+            shortcuts.release(HotkeyManager::shortcutName);
+        } else if (event == "undo") {
+            notificationCenter.respond(
+                {Notifier::undoAction, notificationCenter.requests().back()});
+        } else if (event == "restore") {
+            openPanel().onRestore();
+        }
+        mainQueue.advance(1);
+    }
+};
+
+TEST_P(PrivacyModeEventsTest, FollowsTheEventsAsTheStateTableSays) {
+    const ModeCase& c = GetParam();
+    change([&](Preferences& p) { p.autoDetectMode = c.mode; });
+    std::vector<std::string> states;
+    for (const std::string& event : c.events) {
+        happen(event);
+        states.push_back(delegate->isPrivacyModeActive() ? "on" : "off");
+    }
+    EXPECT_EQ(states, c.states);
+    EXPECT_EQ(posted(), c.notices);
+    EXPECT_EQ(std::count(processes.calls().begin(), processes.calls().end(), iconsSet("false")), 0)
+        << "detection never hides the desktop icons";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, PrivacyModeEventsTest,
+    ::testing::Values(ModeCase{"AShareTurnsItOnAndItsEndOff",
+                               AutoDetectMode::activateAndNotify,
+                               {"shareStarts", "shareEnds"},
+                               {"on", "off"},
+                               {"activated"}},
+                      ModeCase{"TheShortcutBeforeAShareKeepsItOnAfterwards",
+                               AutoDetectMode::activateAndNotify,
+                               {"shortcut", "shareStarts", "shareEnds"},
+                               {"on", "on", "on"},
+                               {}},
+                      ModeCase{"TheShortcutDuringAShareEndsIt",
+                               AutoDetectMode::activateAndNotify,
+                               {"shareStarts", "shortcut", "shareEnds", "shortcut"},
+                               {"on", "off", "off", "on"},
+                               {"activated"}},
+                      ModeCase{"UndoEndsItAndTheShareEndingChangesNothing",
+                               AutoDetectMode::activateAndNotify,
+                               {"shareStarts", "undo", "shareEnds", "undo"},
+                               {"on", "off", "off", "off"},
+                               {"activated"}},
+                      ModeCase{"RestoreForgetsThatADetectionTurnedItOn",
+                               AutoDetectMode::activateAndNotify,
+                               {"shareStarts", "restore", "shortcut", "shareEnds"},
+                               {"on", "off", "on", "on"},
+                               {"activated"}},
+                      ModeCase{"PromptOnlyOnlyReminds",
+                               AutoDetectMode::promptOnly,
+                               {"shareStarts", "shareEnds"},
+                               {"off", "off"},
+                               {"prompt"}}),
+    testing::CaseName());
+
+TEST_F(AppDelegateTest, RevealInAReHiddenNoticeShowsTheAppAndKeepsPrivacyModeOn) {
+    privacyModeOn();
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    ASSERT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"});
+    workspace.clearRequests();
+
+    notificationCenter.respond({Notifier::revealAction, notificationCenter.requests().back()});
+    EXPECT_EQ(workspace.requests(), Log{"restore(1001)"});
+    EXPECT_TRUE(delegate->isPrivacyModeActive());
+    workspace.clearRequests();
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_TRUE(workspace.requests().empty()) << "revealed until the next activation";
+}
+
+TEST_F(AppDelegateTest, WithoutNotificationsTheLaunchSaysSoOnceAndAllElseWorks) {
+    AppServices withoutNotifications = services(restartedItem, kStatusImages, "1.2.3");
+    withoutNotifications.notificationsEnabled = false;
+    delegate.reset();
+    systemLog.clear();
+    delegate = std::make_unique<AppDelegate>(withoutNotifications);
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(systemLog.lines(), Log{"Velvane: notificaciones desactivadas (sin bundle)"});
+
+    screenWatcher.setPresent(true);
+    mainQueue.advance(ShareMonitor::interval);
+    EXPECT_TRUE(delegate->isPrivacyModeActive());
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(AppDelegateTest, WithAutomaticDetectionOffNothingIsPolled) {
+    change([](Preferences& p) { p.autoDetectEnabled = false; });
+    restart();
+    screenWatcher.setPresent(true);
+    mainQueue.advance(10);
+    EXPECT_FALSE(delegate->isPrivacyModeActive());
+    EXPECT_EQ(mainQueue.pendingCount(), 0U);
+}
+
 TEST_F(AppDelegateTest, TheMenusOpenEntryOpensThePopoverAndQuitLeavesEverythingHidden) {
     statusItem.whileMenuOpen = [](const std::vector<StatusMenuEntry>& menu) { menu[2].action(); };
     statusItem.click(kRightClick);
@@ -782,7 +929,7 @@ TEST_F(AppDelegateTest, WithoutScreensEveryOutsideClickCloses) {
 TEST_F(AppDelegateTest, AnOutsideClickWhileClosedOrAfterClosingDoesNothing) {
     screens.movePointer(QPoint(400, 500));
     pointer.press();
-    EXPECT_EQ(mainQueue.pendingCount(), 0U);
+    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer);
 
     statusItem.click(kLeftClick);
     pointer.press();
