@@ -37,7 +37,7 @@ std::filesystem::path echoRecordingLocation() {
 constexpr const char* togglePrivacyAction = "toggle-privacy";
 
 // The action this start asks for: none shows the panel.
-std::optional<std::string> requestedAction(const QApplication& application) {
+std::optional<std::string> requestedAction(const QCoreApplication& application) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Gets you ready for a video call and keeps private things off a shared "
@@ -130,13 +130,35 @@ int run(QApplication& application, LinuxPlatform& platform) {
     return application.exec();
 }
 
+void nameTheApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("velvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELVANE_VERSION));
+}
+
+// --help and --version print their text and end, and need no display.
+bool asksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--help" || argument == "-h" || argument == "--help-all" ||
+            argument == "--version" || argument == "-v") {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication text(argc, argv);
+        nameTheApplication();
+        requestedAction(text);
+        return 0;
+    }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("velvane"));
+    nameTheApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Velvane"));
-    QApplication::setApplicationVersion(QStringLiteral(VELVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.velvane.Velvane"));
     // Closing the popover or a dialog never ends the application; only Quit does.
     QApplication::setQuitOnLastWindowClosed(false);

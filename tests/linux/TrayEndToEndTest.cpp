@@ -25,6 +25,7 @@
 #include "tests/support/harness/PipeWireHarness.h"
 #include "tests/support/harness/PipeWireTestCamera.h"
 #include "tests/support/harness/PipeWireTestMicrophone.h"
+#include "tests/support/harness/PipeWireTestNode.h"
 #include "tests/support/harness/ScreenPixels.h"
 #include "tests/support/harness/SessionBusHarness.h"
 #include "tests/support/harness/WaitUntil.h"
@@ -221,6 +222,7 @@ class TrayEndToEndTest : public ::testing::Test {
 
     // Runs between the X display and the session bus.
     virtual void startDevices() {}
+    virtual bool detectsSharing() const { return false; }
     virtual bool startsTray() const { return true; }
 
     // Two private applications and one that the user keeps minimized.
@@ -231,7 +233,7 @@ class TrayEndToEndTest : public ::testing::Test {
         preferences.targetApps = {
             {"VelvaneTerm", "Term"}, {"XLogo", "Logo"}, {"VelvaneNotes", "Notes"}};
         preferences.hasOnboarded = true;
-        preferences.autoDetectEnabled = false;
+        preferences.autoDetectEnabled = detectsSharing();
         store.save(preferences);
     }
 
@@ -394,6 +396,39 @@ TEST_F(TrayEndToEndTest, PrivacyModeOutlivesAKilledVelvaneAndRestoreThenBringsIt
         << "Restore after the new start showed what privacy mode hid";
     EXPECT_TRUE(probe->isIconic(kept)) << "what the user had minimized stays minimized";
     EXPECT_TRUE(waitUntil([&] { return iconPixels() == openIcon; }, kPatience));
+}
+
+TEST_F(TrayEndToEndTest, TheShortcutAndTheCommandLineToggleTheRunningVelvane) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvane();
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+
+    // Releasing Control, Alt, Super and H, wherever the focus is.
+    testing::xdotool::pressKey("ctrl+alt+super+h");
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience))
+        << "the shortcut turned privacy mode on";
+    testing::xdotool::pressKey("ctrl+alt+super+h");
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience)) << "and off again";
+
+    PosixProcessRunner runner(kPatience);
+    EXPECT_EQ(runner.run(VELVANE_EXECUTABLE, {"--toggle-privacy"}).exitStatus, 0);
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience))
+        << "--toggle-privacy asked the running Velvane";
+    EXPECT_EQ(runner.run(VELVANE_EXECUTABLE, {"--toggle-privacy"}).exitStatus, 0);
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience));
+    EXPECT_FALSE(velvane->hasExited());
+}
+
+TEST_F(TrayEndToEndTest, TheCommandLineToggleStartsVelvaneWhenNoneRuns) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    velvane = std::make_unique<ChildProcess>(
+        std::vector<std::string>{VELVANE_EXECUTABLE, "--toggle-privacy"},
+        ChildProcess::Options{.log = display->folder() / "velvane.log"});
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience))
+        << "the new Velvane toggled privacy mode on";
+    EXPECT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience))
+        << "and keeps running in the tray";
+    EXPECT_FALSE(velvane->hasExited());
 }
 
 TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt) {
@@ -589,6 +624,29 @@ TEST_F(TrayEndToEndDevicesTest, TheCameraAndTheMicrophoneRunOnlyWhileThePopoverI
     EXPECT_EQ(cameraNodeState(), "running");
     EXPECT_TRUE(waitUntil([&] { return velvaneRecords() == true; }, kPatience))
         << "reopening starts the microphone check again";
+}
+
+// With automatic detection on, and PipeWire where a screen cast can start.
+class TrayEndToEndShareTest : public TrayEndToEndDevicesTest {
+  protected:
+    bool detectsSharing() const override { return true; }
+};
+
+TEST_F(TrayEndToEndShareTest, AScreenCastHidesThePrivateAppsUntilItEnds) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvane();
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+    EXPECT_FALSE(probe->isIconic(term));
+
+    auto cast = testing::PipeWireTestNode::inServer(
+        *pipeWire, "adapter", "velvane-e2e-cast",
+        "factory.name=videotestsrc library.name=videotestsrc/libspa-videotestsrc "
+        "media.class=Video/Source media.name=meta-screen-cast-src");
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience))
+        << "the screen cast turned privacy mode on";
+    cast->remove();
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience))
+        << "its end turned off what it had turned on";
 }
 
 }  // namespace
