@@ -22,6 +22,7 @@
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/DunstHarness.h"
 #include "tests/support/harness/PipeWireHarness.h"
 #include "tests/support/harness/PipeWireTestCamera.h"
 #include "tests/support/harness/PipeWireTestMicrophone.h"
@@ -223,6 +224,7 @@ class TrayEndToEndTest : public ::testing::Test {
     // Runs between the X display and the session bus.
     virtual void startDevices() {}
     virtual bool detectsSharing() const { return false; }
+    virtual AutoDetectMode detectionMode() const { return AutoDetectMode::activateAndNotify; }
     virtual bool startsTray() const { return true; }
 
     // Two private applications and one that the user keeps minimized.
@@ -234,6 +236,7 @@ class TrayEndToEndTest : public ::testing::Test {
             {"VelvaneTerm", "Term"}, {"XLogo", "Logo"}, {"VelvaneNotes", "Notes"}};
         preferences.hasOnboarded = true;
         preferences.autoDetectEnabled = detectsSharing();
+        preferences.autoDetectMode = detectionMode();
         store.save(preferences);
     }
 
@@ -626,10 +629,46 @@ TEST_F(TrayEndToEndDevicesTest, TheCameraAndTheMicrophoneRunOnlyWhileThePopoverI
         << "reopening starts the microphone check again";
 }
 
-// With automatic detection on, and PipeWire where a screen cast can start.
+// With automatic detection on, PipeWire where a screen cast can start, and dunst showing the
+// notices.
 class TrayEndToEndShareTest : public TrayEndToEndDevicesTest {
   protected:
+    void SetUp() override {
+        if (!testing::DunstHarness::available()) {
+            GTEST_SKIP() << "dunst is not installed (see VELVANE_NOTIFICATION_TEST_PACKAGES)";
+        }
+        TrayEndToEndDevicesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        dunst = std::make_unique<testing::DunstHarness>(bus->address());
+    }
+
+    void TearDown() override {
+        dunst.reset();
+        TrayEndToEndDevicesTest::TearDown();
+    }
+
     bool detectsSharing() const override { return true; }
+
+    std::unique_ptr<testing::PipeWireTestNode> startScreenCast() {
+        return testing::PipeWireTestNode::inServer(
+            *pipeWire, "adapter", "velvane-e2e-cast",
+            "factory.name=videotestsrc library.name=videotestsrc/libspa-videotestsrc "
+            "media.class=Video/Source media.name=meta-screen-cast-src");
+    }
+
+    // The first notice dunst showed with this summary.
+    std::optional<testing::DunstNotice> shownNotice(const std::string& summary) {
+        for (const testing::DunstNotice& notice : dunst->shown()) {
+            if (notice.summary == summary) {
+                return notice;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<testing::DunstHarness> dunst;
 };
 
 TEST_F(TrayEndToEndShareTest, AScreenCastHidesThePrivateAppsUntilItEnds) {
@@ -638,15 +677,52 @@ TEST_F(TrayEndToEndShareTest, AScreenCastHidesThePrivateAppsUntilItEnds) {
     ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
     EXPECT_FALSE(probe->isIconic(term));
 
-    auto cast = testing::PipeWireTestNode::inServer(
-        *pipeWire, "adapter", "velvane-e2e-cast",
-        "factory.name=videotestsrc library.name=videotestsrc/libspa-videotestsrc "
-        "media.class=Video/Source media.name=meta-screen-cast-src");
+    auto cast = startScreenCast();
     EXPECT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience))
         << "the screen cast turned privacy mode on";
+    std::optional<testing::DunstNotice> notice;
+    EXPECT_TRUE(waitUntil([&] { return (notice = shownNotice("Privacy mode on")).has_value(); },
+                          kPatience));
+    EXPECT_EQ(notice.value_or(testing::DunstNotice{}).body, "Detected possible screen sharing.");
+    EXPECT_EQ(notice.value_or(testing::DunstNotice{}).appName, "Velvane");
     cast->remove();
     EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience))
         << "its end turned off what it had turned on";
+}
+
+TEST_F(TrayEndToEndShareTest, UndoInTheNoticeShowsTheAppsAgainWhileTheCastGoesOn) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvane();
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+    auto cast = startScreenCast();
+    std::optional<testing::DunstNotice> notice;
+    ASSERT_TRUE(waitUntil([&] { return (notice = shownNotice("Privacy mode on")).has_value(); },
+                          kPatience));
+    ASSERT_TRUE(probe->isIconic(term));
+
+    dunst->pickFromContextMenu(notice->id, "VELVANE_UNDO");
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience))
+        << "Undo restored what the detection hid";
+}
+
+class TrayEndToEndPromptOnlyTest : public TrayEndToEndShareTest {
+  protected:
+    AutoDetectMode detectionMode() const override { return AutoDetectMode::promptOnly; }
+};
+
+TEST_F(TrayEndToEndPromptOnlyTest, AScreenCastOnlyReminds) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvane();
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+    auto cast = startScreenCast();
+    std::optional<testing::DunstNotice> notice;
+    EXPECT_TRUE(
+        waitUntil([&] { return (notice = shownNotice("Going to share your screen?")).has_value(); },
+                  kPatience));
+    EXPECT_EQ(notice.value_or(testing::DunstNotice{}).body,
+              "Press your shortcut to turn on privacy mode.");
+    EXPECT_FALSE(probe->isIconic(term));
+    EXPECT_FALSE(shownNotice("Privacy mode on").has_value());
 }
 
 }  // namespace
