@@ -265,15 +265,15 @@ void idleWithPopoverClosed(benchmark::State& state, const TrayProgram& program) 
 }
 
 // The camera preview and the microphone check off, or as they are by default (on), so that
-// opening the popover starts them; onboarding done and automatic detection off either way.
-void storeVelvanePreferences(bool deviceChecks) {
+// opening the popover starts them; onboarding done; automatic detection off unless asked for.
+void storeVelvanePreferences(bool deviceChecks, bool detection = false) {
     XdgDefaultsDatabase defaults = XdgDefaultsDatabase::forCurrentUser();
     PreferencesStore store(defaults);
     Preferences preferences;
     preferences.showCameraPreview = deviceChecks;
     preferences.showMicrophoneCheck = deviceChecks;
     preferences.hasOnboarded = true;
-    preferences.autoDetectEnabled = false;
+    preferences.autoDetectEnabled = detection;
     store.save(preferences);
 }
 
@@ -283,6 +283,9 @@ const TrayProgram kVelvane{"velvane", VELVANE_EXECUTABLE, "app.velvane.Velvane",
 const TrayProgram kVelvaneDeviceChecks{"velvaneDeviceChecks", VELVANE_EXECUTABLE,
                                        "app.velvane.Velvane",
                                        [] { storeVelvanePreferences(true); }};
+// With automatic detection on, as by default: the share monitor ticks every three seconds.
+const TrayProgram kVelvaneDetection{"velvaneDetection", VELVANE_EXECUTABLE, "app.velvane.Velvane",
+                                    [] { storeVelvanePreferences(false, true); }};
 
 template <typename Function, typename... Arguments>
 void registerFor(std::initializer_list<const TrayProgram*> programs, const std::string& measure,
@@ -310,8 +313,8 @@ void registerBenchmarks() {
                 kFirstOpenIterations, kMillisecond, popoverFirstFrame, true);
     registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks}, "popoverFirstFrame", "reopen",
                 kReopenIterations, kMillisecond, popoverFirstFrame, false);
-    registerFor({&kMinimal, &kVelvane}, "idleWithPopoverClosed", "", 1, benchmark::kSecond,
-                idleWithPopoverClosed);
+    registerFor({&kMinimal, &kVelvane, &kVelvaneDetection}, "idleWithPopoverClosed", "", 1,
+                benchmark::kSecond, idleWithPopoverClosed);
 }
 
 }  // namespace

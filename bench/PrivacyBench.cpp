@@ -27,13 +27,19 @@
 #include "Velvane/privacy/AppCatalog.h"
 #include "Velvane/privacy/FixEverything.h"
 #include "Velvane/privacy/PrivateAppsInspector.h"
+#include "Velvane/privacy/ScreenWatcher.h"
+#include "Velvane/privacy/ShareMonitor.h"
 #include "Velvane/privacy/SystemAppHiding.h"
 #include "core/HideEngine.h"
 #include "core/PreferencesStore.h"
+#include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/x11/X11Workspace.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/fakes/RecordingSystemLog.h"
+#include "tests/support/fakes/VirtualClock.h"
+#include "tests/support/fakes/VirtualMainQueue.h"
 #include "tests/support/harness/ChildProcess.h"
 #include "tests/support/harness/WaitUntil.h"
 #include "tests/support/harness/XDisplayProbe.h"
@@ -224,6 +230,37 @@ void baselineOneListing(benchmark::State& state) {
     }
 }
 BENCHMARK(baselineOneListing)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One tick of the share monitor over the same 200 windows: the listing, the intersection with
+// the default triggers and the private applications as triggers, and PipeWire's screen-cast
+// query (no daemon runs here, so it answers from the watcher's state as it always does).
+void shareMonitorTick(benchmark::State& state) {
+    Scene* scene = reportScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    testing::RecordingSystemLog log;
+    PipeWireScreenCastWatcher query(log);
+    ScreenWatcher watcher(&query);
+    testing::VirtualClock clock;
+    testing::VirtualMainQueue mainQueue(clock);
+    ShareMonitor monitor(*scene->workspace, mainQueue, watcher);
+    const std::vector<std::string>& defaults = Preferences::defaultTriggerBundleIDs();
+    monitor.triggerBundleIDs = {defaults.begin(), defaults.end()};
+    for (const TargetApp& target : scene->targets) {
+        monitor.triggerBundleIDs.insert(target.bundleID);
+    }
+    int reports = 0;
+    monitor.onConfidenceChanged = [&](DetectionConfidence) { ++reports; };
+    monitor.start();
+    for (auto _ : state) {
+        mainQueue.advance(ShareMonitor::interval);
+    }
+    if (reports != 1) {
+        state.SkipWithError("the monitor did not see the trigger applications once");
+    }
+}
+BENCHMARK(shareMonitorTick)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 constexpr const char* kNameWords[] = {"alpha", "Beta",     "gamma",  "Delta", "écran",  "Éditeur",
                                       "zulu",  "Ångström", "kilo",   "Lima",  "mike",   "Notes",

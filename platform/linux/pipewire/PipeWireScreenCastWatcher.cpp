@@ -1,5 +1,6 @@
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <pipewire/pipewire.h>
@@ -12,7 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kRetryInterval = 1s;
+// Attempts while no daemon answers come further apart, up to the longest wait, so that a
+// session without PipeWire costs next to nothing.
+constexpr std::chrono::seconds kFirstRetry = 1s;
+constexpr std::chrono::seconds kLongestRetry = 8s;
 // A zero time would disarm the timer.
 constexpr auto kAtOnce = 1ns;
 
@@ -84,9 +88,11 @@ void PipeWireScreenCastWatcher::reconnect() {
              }});
     if (session_ == nullptr) {
         state_.store(ScreenCastState::unreachable);
-        retryAfter(kRetryInterval);
+        retryAfter(retryInterval_);
+        retryInterval_ = std::min(retryInterval_ * 2, kLongestRetry);
         return;
     }
+    retryInterval_ = kFirstRetry;
     state_.store(ScreenCastState::idle);
 }
 

@@ -20,8 +20,9 @@ class ScreenCastSession;
 // The screen-watcher query on PipeWire: present while a node produces a screen cast
 // (ScreenCastNodeRule). A loop thread of its own follows PipeWire's registry and keeps the
 // latest answer where the GUI thread reads it without waiting. Without a daemon the answer is
-// false; the thread tries to connect again every second, so a daemon that starts later, or
-// comes back after going away, is found without a new watcher.
+// false; the thread tries to connect again, after a second and then less and less often up to
+// every eight seconds, so a daemon that starts later, or comes back after going away, is found
+// without a new watcher.
 class PipeWireScreenCastWatcher : public ScreenWatcherQuery {
   public:
     // `log` gets a line, on the thread that asks, when PipeWire is found unreachable and when
@@ -51,6 +52,8 @@ class PipeWireScreenCastWatcher : public ScreenWatcherQuery {
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
     spa_source* retryTimer_ = nullptr;
+    // Used on the loop thread only.
+    std::chrono::seconds retryInterval_{1};
     std::unique_ptr<ScreenCastSession> session_;
 };
 
