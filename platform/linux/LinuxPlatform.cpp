@@ -11,6 +11,7 @@
 #include "platform/linux/x11/X11PointerObserver.h"
 #include "platform/linux/x11/X11Workspace.h"
 #include "platform/linux/xdg/DesktopSettingsLinks.h"
+#include "platform/linux/xdg/XdgAutostartEntry.h"
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "platform/linux/xdg/XdgDirectories.h"
 
@@ -99,6 +100,13 @@ NotificationCenter& LinuxPlatform::notificationCenter() {
 bool LinuxPlatform::notificationsReachable() {
     notificationCenter();
     return notificationsReachable_;
+}
+
+LoginItems& LinuxPlatform::loginItems() {
+    if (!loginItems_) {
+        loginItems_ = std::make_unique<XdgAutostartEntry>(XdgAutostartEntry::runningExecutable());
+    }
+    return *loginItems_;
 }
 
 }  // namespace velvane

@@ -7,6 +7,7 @@
 #include "platform/CaptureDevices.h"
 #include "platform/GlobalPointerObserver.h"
 #include "platform/GlobalShortcutService.h"
+#include "platform/LoginItems.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ScreenWatcherQuery.h"
@@ -44,6 +45,8 @@ class LinuxPlatform {
     ScreenWatcherQuery& screenWatcherQuery();
     // System-wide shortcuts, grabbed on the X display; needs the Qt application object.
     GlobalShortcutService& globalShortcuts();
+    // Starting Velvane at login: the XDG autostart entry of the running executable.
+    LoginItems& loginItems();
     // The desktop's notification server on the session bus; needs the Qt application object.
     NotificationCenter& notificationCenter();
     // Whether the session bus, where the notification server is, can be reached.
@@ -64,6 +67,7 @@ class LinuxPlatform {
     // Destroyed before the defaults and the log it uses.
     std::unique_ptr<GlobalShortcutService> globalShortcuts_;
     std::unique_ptr<NotificationCenter> notificationCenter_;
+    std::unique_ptr<LoginItems> loginItems_;
     bool notificationsReachable_ = false;
 };
 
