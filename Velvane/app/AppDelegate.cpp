@@ -12,6 +12,7 @@
 
 #include "Velvane/desktop/DesktopController.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
+#include "Velvane/panel/SystemLanguage.h"
 #include "Velvane/privacy/FixEverything.h"
 
 namespace velvane {
@@ -602,12 +603,7 @@ bool AppDelegate::handleKeyDown(int key) {
 // ---- Language
 
 std::string AppDelegate::currentLang() const {
-    const QLocale locale;
-    const bool hasLanguage =
-        locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage;
-    const std::string code =
-        hasLanguage ? QLocale::languageToCode(locale.language()).toStdString() : "en";
-    return Localizer::resolve(store_.load().language, code);
+    return Localizer::resolve(store_.load().language, SystemLanguage::code());
 }
 
 }  // namespace velvane
