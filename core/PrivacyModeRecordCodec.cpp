@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/StrictJson.h"
+
 namespace velvane::PrivacyModeRecordCodec {
 
 namespace {
@@ -12,23 +14,9 @@ using nlohmann::json;
 
 constexpr int kFormat = 1;
 
-// Thrown by the readers below on the first member that is missing or of the wrong shape.
-struct Malformed {};
-
-const json& member(const json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end()) {
-        throw Malformed{};
-    }
-    return *found;
-}
-
-const std::string& text(const json& value) {
-    if (!value.is_string()) {
-        throw Malformed{};
-    }
-    return value.get_ref<const std::string&>();
-}
+using StrictJson::Malformed;
+using StrictJson::member;
+using StrictJson::text;
 
 bool flag(const json& value) {
     if (!value.is_boolean()) {

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
@@ -257,15 +256,21 @@ void AppDelegate::logLine(const std::string& line) const {
 // A record of this display whose windows still exist was left by an earlier run of this
 // session, after a crash or a quit: privacy mode goes on where it left off. Any other record,
 // from another display or an earlier session, is dropped, so that privacy mode never starts on
-// by surprise.
+// by surprise. An off record stays as it is, so an ordinary start writes nothing.
 void AppDelegate::resumePrivacyMode() {
     const std::optional<PrivacyModeRecord> record = journal_.load();
-    if (record && record->engine.isActive && record->display == services_.workspace.displayName() &&
+    if (record && !record->engine.isActive) {
+        return;
+    }
+    if (record && record->display == services_.workspace.displayName() &&
         hiding_.resume(record->hidden)) {
         engine().resume(record->engine);
         return;
     }
-    privacyModeChanged();
+    // A dropped or damaged record is replaced by an off one.
+    if (record || journal_.holdsRecord()) {
+        privacyModeChanged();
+    }
 }
 
 void AppDelegate::privacyModeChanged() {

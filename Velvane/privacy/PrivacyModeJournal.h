@@ -23,6 +23,8 @@ class PrivacyModeJournal {
     // The record an earlier run left; none when there is none or it is damaged, which counts
     // as privacy mode off.
     std::optional<PrivacyModeRecord> load();
+    // Something is stored, readable or not.
+    bool holdsRecord() const { return state_.contains(recordKey); }
     void save(const PrivacyModeRecord& record);
 
   private:

@@ -4,8 +4,8 @@
 
 namespace velvane {
 
-ShareMonitor::ShareMonitor(Workspace& workspace, MainQueue& mainQueue,
-                           ScreenWatcherPresence& watcher, QObject* parent)
+ShareMonitor::ShareMonitor(Workspace& workspace, MainQueue& mainQueue, const ScreenWatcher& watcher,
+                           QObject* parent)
     : QObject(parent), workspace_(workspace), mainQueue_(mainQueue), watcher_(watcher) {}
 
 void ShareMonitor::start() {

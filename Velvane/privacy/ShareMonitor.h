@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "Velvane/privacy/ScreenWatcherPresence.h"
+#include "Velvane/privacy/ScreenWatcher.h"
 #include "core/DetectionConfidence.h"
 #include "core/ShareDetector.h"
 #include "platform/MainQueue.h"
@@ -21,7 +21,7 @@ class ShareMonitor : public QObject {
   public:
     static constexpr double interval = 3.0;
 
-    ShareMonitor(Workspace& workspace, MainQueue& mainQueue, ScreenWatcherPresence& watcher,
+    ShareMonitor(Workspace& workspace, MainQueue& mainQueue, const ScreenWatcher& watcher,
                  QObject* parent = nullptr);
 
     // Set by the owner; the next tick uses what they hold then.
@@ -37,7 +37,7 @@ class ShareMonitor : public QObject {
 
     Workspace& workspace_;
     MainQueue& mainQueue_;
-    ScreenWatcherPresence& watcher_;
+    const ScreenWatcher& watcher_;
     ShareDetector detector_;
     DetectionConfidence lastConfidence_ = DetectionConfidence::none;
 };

@@ -36,7 +36,8 @@ class ShareMonitorTest : public ::testing::Test {
     testing::FakeWorkspace workspace;
     testing::VirtualClock clock;
     testing::VirtualMainQueue mainQueue{clock};
-    testing::ScriptedScreenWatcher watcher;
+    testing::ScriptedScreenWatcher query;
+    ScreenWatcher watcher{&query};
     std::unique_ptr<ShareMonitor> monitor =
         std::make_unique<ShareMonitor>(workspace, mainQueue, watcher);
     Reports reports;
@@ -65,7 +66,7 @@ class ShareMonitorStepsTest : public ShareMonitorTest,
 TEST_P(ShareMonitorStepsTest, ReportsEachChangeOnce) {
     monitor->start();
     for (const auto& step : GetParam().steps) {
-        step(workspace, watcher);
+        step(workspace, query);
         tick();
     }
     EXPECT_EQ(reports, GetParam().reports);
@@ -125,11 +126,11 @@ TEST_F(ShareMonitorTest, ANewTriggerListCountsFromTheNextTick) {
 
 TEST_F(ShareMonitorTest, WithoutAHandlerOrAfterTheMonitorIsGoneNothingIsCalled) {
     monitor->onConfidenceChanged = nullptr;
-    watcher.setPresent(true);
+    query.setPresent(true);
     monitor->start();
     tick();
     monitor->onConfidenceChanged = [this](DetectionConfidence c) { reports.push_back(c); };
-    watcher.setPresent(false);
+    query.setPresent(false);
     monitor.reset();
     tick();
     EXPECT_TRUE(reports.empty());

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/StrictJson.h"
+
 namespace velvane::ShortcutsDocument {
 
 namespace {
@@ -14,8 +16,9 @@ using nlohmann::json;
 constexpr const char* kKey = "key";
 constexpr const char* kModifiers = "modifiers";
 
-// Thrown by the readers below on the first member that is missing or of the wrong shape.
-struct Malformed {};
+using StrictJson::Malformed;
+using StrictJson::member;
+using StrictJson::text;
 
 using ModifierField = bool KeyCombination::*;
 
@@ -25,21 +28,6 @@ constexpr std::array<std::pair<std::string_view, ModifierField>, 4> kModifierNam
     {"Shift", &KeyCombination::shift},
     {"Super", &KeyCombination::super},
 }};
-
-const json& member(const json& object, const char* name) {
-    const auto found = object.find(name);
-    if (found == object.end()) {
-        throw Malformed{};
-    }
-    return *found;
-}
-
-const std::string& text(const json& value) {
-    if (!value.is_string()) {
-        throw Malformed{};
-    }
-    return value.get_ref<const std::string&>();
-}
 
 ModifierField modifierNamed(const std::string& name) {
     for (const auto& [modifierName, field] : kModifierNames) {
