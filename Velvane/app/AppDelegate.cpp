@@ -486,7 +486,23 @@ void AppDelegate::menuQuit() {
 
 void AppDelegate::openSettings() {
     closePopoverIfShown();
-    // The settings window opens here once it exists.
+    if (!settingsWindow_) {
+        if (!services_.makeSettingsWindow) {
+            return;
+        }
+        settingsWindow_ = services_.makeSettingsWindow(settingsModel());
+    }
+    settingsWindow_->setTitle(QStringLiteral("Velvane \u2014 ") +
+                              text(loc_.string(LocKey::settings, currentLang())));
+    settingsWindow_->present();
+}
+
+SettingsModel& AppDelegate::settingsModel() {
+    if (!settingsModel_) {
+        settingsModel_ = std::make_unique<SettingsModel>(store_, services_.loginItems,
+                                                         services_.log, &services_.settingsLinks);
+    }
+    return *settingsModel_;
 }
 
 void AppDelegate::activateFromOutside() {

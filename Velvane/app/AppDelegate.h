@@ -27,6 +27,8 @@
 namespace velvane {
 
 class ReadinessPanelModel;
+class SettingsModel;
+class SettingsWindow;
 
 // The spine of the application: owns the long-lived objects, wires them together at launch
 // and carries out every action that changes privacy mode, the desktop icons or the popover.
@@ -64,6 +66,8 @@ class AppDelegate : public QObject {
 
     bool isPrivacyModeActive() { return engine().isActive(); }
     ReadinessCoordinator& coordinator();
+    // The settings window's model, made on first use and kept for the run.
+    SettingsModel& settingsModel();
 
   private:
     HideEngine& engine();
@@ -121,6 +125,8 @@ class AppDelegate : public QObject {
     std::unique_ptr<HideEngine> engine_;
     WorkspaceObserver workspaceObserver_;
     PreferencesStore store_;
+    std::unique_ptr<SettingsModel> settingsModel_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<Notifier> notifier_;
     std::unique_ptr<HotkeyManager> hotkeys_;
     ScreenWatcher shareWatcher_;

@@ -2,18 +2,22 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "Velvane/desktop/DesktopContext.h"
 #include "Velvane/panel/CameraControl.h"
 #include "Velvane/panel/MicrophoneControl.h"
+#include "Velvane/panel/SettingsModel.h"
 #include "Velvane/shell/Popover.h"
 #include "Velvane/shell/SaveDialog.h"
 #include "Velvane/shell/ScreenGeometry.h"
+#include "Velvane/shell/SettingsWindow.h"
 #include "Velvane/shell/StatusItem.h"
 #include "core/DefaultsDatabase.h"
 #include "platform/Clock.h"
 #include "platform/GlobalPointerObserver.h"
 #include "platform/GlobalShortcutService.h"
+#include "platform/LoginItems.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenWatcherQuery.h"
@@ -57,6 +61,10 @@ struct AppServices {
     GlobalShortcutService* shortcuts = nullptr;
     // Where the few failures worth a line go; none writes nothing.
     SystemLog* log = nullptr;
+    // Makes the settings window over the model, once per run; unset: no settings window.
+    std::function<std::unique_ptr<SettingsWindow>(SettingsModel&)> makeSettingsWindow;
+    // Starting at login; none: launch at login only records the choice.
+    LoginItems* loginItems = nullptr;
 };
 
 }  // namespace velvane

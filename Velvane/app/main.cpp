@@ -12,12 +12,14 @@
 #include "Velvane/devices/microphone/MicrophoneMonitor.h"
 #include "Velvane/panel/CameraManagerControl.h"
 #include "Velvane/panel/MicrophoneMonitorControl.h"
+#include "Velvane/privacy/AppCatalog.h"
 #include "Velvane/runtime/QtMainQueue.h"
 #include "Velvane/runtime/SystemClock.h"
 #include "Velvane/runtime/ThreadSerialQueue.h"
 #include "Velvane/shell/DesktopScreens.h"
 #include "Velvane/shell/FileSaveDialog.h"
 #include "Velvane/shell/PopoverWindow.h"
+#include "Velvane/shell/QuickSettingsWindow.h"
 #include "Velvane/shell/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/xdg/XdgDirectories.h"
@@ -32,6 +34,18 @@ std::filesystem::path echoRecordingLocation() {
     const auto folder = XdgDirectories::privateRuntimeDirectory();
     return folder ? *folder / MicrophoneMonitor::echoFileName
                   : std::filesystem::path("/nonexistent/velvane") / MicrophoneMonitor::echoFileName;
+}
+
+// The settings window, its Apps tab over the catalog and its camera picker over the cameras
+// available when the tab is built.
+std::unique_ptr<SettingsWindow> makeSettingsWindow(SettingsModel& settings,
+                                                   LinuxPlatform& platform) {
+    Workspace* workspace = &platform.workspace();
+    CaptureDevices* devices = &platform.captureDevices();
+    return std::make_unique<QuickSettingsWindow>(
+        settings, [workspace] { return AppCatalog::runningApps(*workspace); },
+        [workspace] { return AppCatalog::installedApps(*workspace); },
+        [devices] { return CameraPreviewManager::availableCameras(*devices); });
 }
 
 constexpr const char* togglePrivacyAction = "toggle-privacy";
@@ -121,6 +135,9 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .screenWatcherQuery = &platform.screenWatcherQuery(),
         .shortcuts = &platform.globalShortcuts(),
         .log = &platform.systemLog(),
+        .makeSettingsWindow =
+            [&platform](SettingsModel& settings) { return makeSettingsWindow(settings, platform); },
+        .loginItems = &platform.loginItems(),
     });
     delegate = &appDelegate;
     appDelegate.applicationDidFinishLaunching();

@@ -1,8 +1,11 @@
 #include "Velvane/panel/SettingsModel.h"
 
+#include <QVariantMap>
 #include <algorithm>
 
 #include "Velvane/panel/SystemLanguage.h"
+#include "Velvane/readiness/NotificationChecker.h"
+#include "core/RawValue.h"
 
 namespace velvane {
 
@@ -12,11 +15,24 @@ auto sameApplication(const CatalogEntry& entry) {
     return [&entry](const TargetApp& app) { return app.bundleID == entry.bundleID; };
 }
 
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVariantMap option(std::string_view value, const QString& name) {
+    return {{QStringLiteral("value"), fromView(value)}, {QStringLiteral("name"), name}};
+}
+
 }  // namespace
 
 SettingsModel::SettingsModel(PreferencesStore& store, LoginItems* loginItems, SystemLog* log,
-                             QObject* parent)
-    : QObject(parent), store_(store), loginItems_(loginItems), log_(log), prefs_(store.load()) {}
+                             SettingsLinks* settingsLinks, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      loginItems_(loginItems),
+      log_(log),
+      settingsLinks_(settingsLinks),
+      prefs_(store.load()) {}
 
 std::string SettingsModel::lang() const {
     return Localizer::resolve(prefs_.language, SystemLanguage::code());
@@ -45,6 +61,120 @@ void SettingsModel::setLaunchAtLogin(bool on) {
     }
     if (const auto error = loginItems_->setEnabled(on); error && log_ != nullptr) {
         log_->write("Velvane SMAppService: " + *error);
+    }
+}
+
+void SettingsModel::reload() {
+    Preferences stored = store_.load();
+    if (stored == prefs_) {
+        return;
+    }
+    prefs_ = std::move(stored);
+    emit prefsChanged();
+}
+
+QString SettingsModel::language() const {
+    return fromView(rawValue(prefs_.language));
+}
+
+// A text that names no language is not a choice, and changes nothing.
+void SettingsModel::setLanguage(const QString& raw) {
+    if (const auto language = fromRawValue<AppLanguage>(raw.toStdString())) {
+        set(&Preferences::language, *language);
+    }
+}
+
+QVariantList SettingsModel::languageOptions() const {
+    QVariantList options;
+    const std::string language = lang();
+    for (const AppLanguage choice : allCases<AppLanguage>()) {
+        options.append(option(rawValue(choice), fromView(loc_.languageName(choice, language))));
+    }
+    return options;
+}
+
+// The options are the cases in their order; a place outside them changes nothing.
+void SettingsModel::setLanguageIndex(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < caseCount<AppLanguage>()) {
+        set(&Preferences::language, static_cast<AppLanguage>(index));
+    }
+}
+
+void SettingsModel::setShowEmbarrassmentScore(bool on) {
+    set(&Preferences::showEmbarrassmentScore, on);
+}
+
+void SettingsModel::setRunTestShareModeOnOpen(bool on) {
+    set(&Preferences::runTestShareModeOnOpen, on);
+}
+
+void SettingsModel::setAutoDetectEnabled(bool on) {
+    set(&Preferences::autoDetectEnabled, on);
+}
+
+void SettingsModel::setShowCameraPreview(bool on) {
+    set(&Preferences::showCameraPreview, on);
+}
+
+void SettingsModel::setShowMicrophoneCheck(bool on) {
+    set(&Preferences::showMicrophoneCheck, on);
+}
+
+QString SettingsModel::microphoneTestMode() const {
+    return fromView(rawValue(prefs_.microphoneTestMode));
+}
+
+void SettingsModel::setMicrophoneTestMode(const QString& raw) {
+    if (const auto mode = fromRawValue<MicrophoneTestMode>(raw.toStdString())) {
+        set(&Preferences::microphoneTestMode, *mode);
+    }
+}
+
+QVariantList SettingsModel::microphoneTestModeOptions() const {
+    return {
+        option(rawValue(MicrophoneTestMode::threeSecondPlayback),
+               text(QStringLiteral("micPlayback"))),
+        option(rawValue(MicrophoneTestMode::liveMonitor), text(QStringLiteral("micLiveMonitor")))};
+}
+
+void SettingsModel::setMicrophoneTestModeIndex(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < caseCount<MicrophoneTestMode>()) {
+        set(&Preferences::microphoneTestMode, static_cast<MicrophoneTestMode>(index));
+    }
+}
+
+void SettingsModel::setCheckNotifications(bool on) {
+    set(&Preferences::checkNotifications, on);
+}
+
+void SettingsModel::setNotificationsMarkedHandled(bool on) {
+    set(&Preferences::notificationsMarkedHandled, on);
+}
+
+QString SettingsModel::selectedCameraID() const {
+    return QString::fromStdString(prefs_.selectedCameraID.value_or(std::string()));
+}
+
+void SettingsModel::setSelectedCameraID(const QString& cameraID) {
+    set(&Preferences::selectedCameraID,
+        cameraID.isEmpty() ? std::nullopt : std::optional(cameraID.toStdString()));
+}
+
+QString SettingsModel::text(const QString& keyName) const {
+    return localized(keyName, qmlLang());
+}
+
+QString SettingsModel::localized(const QString& keyName, const QString& lang) const {
+    const auto key = fromRawValue<LocKey>(keyName.toStdString());
+    if (!key) {
+        return keyName;
+    }
+    return fromView(loc_.string(*key, lang.toStdString()));
+}
+
+void SettingsModel::openFocusSettings() {
+    if (settingsLinks_ != nullptr) {
+        NotificationChecker::openFocusSettings(*settingsLinks_);
     }
 }
 

@@ -47,6 +47,8 @@ const std::map<QString, QString>& symbolFiles() {
         {"xmark.circle.fill", "circle-x-filled"},
         {"minus.circle", "circle-minus"},
         {"plus", "plus"},
+        {"gearshape", "settings"},
+        {"lock.shield", "shield-lock"},
     };
     return files;
 }
