@@ -26,6 +26,18 @@ ComboBox {
         currentIndex = Qt.binding(() => combo.selectedIndex)
     }
 
+    // A text input, so that the button takes the width of its widest option.
+    contentItem: TextInput {
+        objectName: "comboText"
+        text: combo.displayText
+        font: combo.font
+        color: Style.labelColor
+        readOnly: true
+        activeFocusOnPress: false
+        verticalAlignment: TextInput.AlignVCenter
+        horizontalAlignment: TextInput.AlignLeft
+    }
+
     background: Rectangle {
         implicitHeight: 24
         radius: 6

@@ -28,7 +28,9 @@ RowLayout {
     SettingsComboBox {
         id: combo
         objectName: row.objectName + "Button"
-        Layout.maximumWidth: Math.round(row.width * 0.55)
+        // As wide as its widest option; a camera's name longer than that is cut short.
+        Layout.minimumWidth: Math.min(implicitWidth, 240)
+        Layout.maximumWidth: 240
         onChosen: index => row.chosen(index)
     }
 }
