@@ -15,6 +15,7 @@
 
 #include "Velvane/app/AppDelegate.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
+#include "Velvane/panel/SettingsModel.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/FakeGlobalShortcutService.h"
@@ -26,8 +27,10 @@
 #include "tests/support/fakes/RecordingNotificationCenter.h"
 #include "tests/support/fakes/RecordingPopover.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/fakes/RecordingSettingsWindow.h"
 #include "tests/support/fakes/RecordingStatusItem.h"
 #include "tests/support/fakes/RecordingSystemLog.h"
+#include "tests/support/fakes/ScriptedLoginItems.h"
 #include "tests/support/fakes/ScriptedSaveDialog.h"
 #include "tests/support/fakes/ScriptedScreenWatcher.h"
 #include "tests/support/fakes/ScriptedScreens.h"
@@ -148,6 +151,14 @@ class AppDelegateTest : public ::testing::Test {
             .screenWatcherQuery = &screenWatcher,
             .shortcuts = &shortcuts,
             .log = &systemLog,
+            .makeSettingsWindow =
+                [this](SettingsModel& model) {
+                    settingsModels.push_back(&model);
+                    auto window = std::make_unique<testing::RecordingSettingsWindow>(log);
+                    settingsWindows.push_back(window.get());
+                    return window;
+                },
+            .loginItems = &loginItems,
         };
     }
 
@@ -208,6 +219,10 @@ class AppDelegateTest : public ::testing::Test {
     testing::FakeGlobalShortcutService shortcuts;
     testing::RecordingSystemLog systemLog;
     testing::RecordingStatusItem restartedItem;
+    testing::ScriptedLoginItems loginItems;
+    // What makeSettingsWindow was given and made, in order.
+    std::vector<SettingsModel*> settingsModels;
+    std::vector<testing::RecordingSettingsWindow*> settingsWindows;
     int terminations = 0;
     std::unique_ptr<AppDelegate> delegate =
         std::make_unique<AppDelegate>(services(statusItem, kStatusImages, "1.2.3"));
@@ -1088,6 +1103,60 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"LocaleWithoutLanguage", QLocale::c(), AppLanguage::system, "en"},
         LanguageCase{"LocaleWithoutTable", QLocale(QLocale::German), AppLanguage::system, "en"}),
     testing::CaseName());
+
+// ---- The settings window
+
+QString settingsTitle(const std::string& lang) {
+    return QStringLiteral("Velvane \u2014 ") +
+           QString::fromUtf8(Localizer().string(LocKey::settings, lang).data());
+}
+
+TEST_F(AppDelegateTest, OpeningTheSettingsClosesThePopoverAndMakesTheWindowOnce) {
+    openPanel();
+    log.clear();
+    delegate->openSettings();
+    ASSERT_EQ(settingsWindows.size(), 1u);
+    EXPECT_FALSE(popover.isShown());
+    const auto at = [this](const std::string& entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
+    const std::string titled = "settings.setTitle(" + settingsTitle("en").toStdString() + ")";
+    EXPECT_LT(at("popover.close"), at(titled));
+    EXPECT_LT(at(titled), at("settings.present"));
+    EXPECT_EQ(at("settings.present"), static_cast<long>(log.size()) - 1) << "presented last";
+    EXPECT_EQ(settingsWindows[0]->title(), QString::fromUtf8("Velvane — Settings"));
+    EXPECT_TRUE(settingsWindows[0]->isShown());
+    EXPECT_EQ(settingsModels[0], &delegate->settingsModel()) << "over the delegate's model";
+}
+
+TEST_F(AppDelegateTest, ReopeningTheSettingsReusesTheWindowAndRetitlesItInTheNewLanguage) {
+    delegate->openSettings();
+    settingsModels.at(0)->setLanguage("fr");
+    EXPECT_EQ(settingsWindows.at(0)->title(), settingsTitle("en")) << "not before reopening";
+
+    log.clear();
+    delegate->openSettings();
+    EXPECT_EQ(settingsWindows.size(), 1u);
+    EXPECT_EQ(settingsModels.size(), 1u);
+    EXPECT_EQ(settingsWindows[0]->title(), settingsTitle("fr"));
+    EXPECT_EQ(log, (Log{"settings.setTitle(" + settingsTitle("fr").toStdString() + ")",
+                        "settings.present"}))
+        << "the popover was not shown, so it is left alone";
+}
+
+// The one model works over the delegate's store and login items for the whole run.
+TEST_F(AppDelegateTest, TheSettingsModelIsMadeOnceOverTheStoreAndLoginItems) {
+    SettingsModel& model = delegate->settingsModel();
+    EXPECT_EQ(&delegate->settingsModel(), &model);
+    delegate->openSettings();
+    EXPECT_EQ(settingsModels.at(0), &model);
+    model.setLaunchAtLogin(true);
+    EXPECT_EQ(loginItems.requests(), std::vector<bool>{true});
+    EXPECT_TRUE(store.load().launchAtLogin);
+    EXPECT_EQ(store.load().targetApps,
+              (std::vector<TargetApp>{{"chat", "Chat"}, {"notes", "Notes"}}))
+        << "the stored record, loaded when the model was made";
+}
 
 }  // namespace
 }  // namespace velvane

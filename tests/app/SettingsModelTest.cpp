@@ -130,5 +130,81 @@ TEST_F(SettingsModelTest, LaunchAtLoginAsksTheServiceAndLogsAFailure) {
     EXPECT_FALSE(store.load().launchAtLogin);
 }
 
+// What the views write through the model's properties, and what ends up stored.
+struct PropertyCase {
+    std::string name;
+    const char* property;
+    QVariant written;
+    std::function<bool(const Preferences&)> stored;
+};
+
+class SettingsModelPropertyTest : public SettingsModelTest,
+                                  public ::testing::WithParamInterface<PropertyCase> {};
+
+TEST_P(SettingsModelPropertyTest, AWriteIsStoredAtOnceAndReadBack) {
+    ASSERT_TRUE(model.setProperty(GetParam().property, GetParam().written));
+    EXPECT_TRUE(GetParam().stored(store.load()));
+    EXPECT_EQ(model.property(GetParam().property), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, SettingsModelPropertyTest,
+    ::testing::Values(
+        PropertyCase{"Language", "language", QString("ar"),
+                     [](const Preferences& p) { return p.language == AppLanguage::ar; }},
+        PropertyCase{"LanguageBySystem", "languageIndex", 0,
+                     [](const Preferences& p) { return p.language == AppLanguage::system; }},
+        PropertyCase{"Score", "showEmbarrassmentScore", false,
+                     [](const Preferences& p) { return !p.showEmbarrassmentScore; }},
+        PropertyCase{"TestOnOpen", "runTestShareModeOnOpen", true,
+                     [](const Preferences& p) { return p.runTestShareModeOnOpen; }},
+        PropertyCase{"AutoDetect", "autoDetectEnabled", false,
+                     [](const Preferences& p) { return !p.autoDetectEnabled; }},
+        PropertyCase{"CameraPreview", "showCameraPreview", false,
+                     [](const Preferences& p) { return !p.showCameraPreview; }},
+        PropertyCase{"MicCheck", "showMicrophoneCheck", false,
+                     [](const Preferences& p) { return !p.showMicrophoneCheck; }},
+        PropertyCase{"MicMode", "microphoneTestMode", QString("liveMonitor"),
+                     [](const Preferences& p) {
+                         return p.microphoneTestMode == MicrophoneTestMode::liveMonitor;
+                     }},
+        PropertyCase{"CheckNotifications", "checkNotifications", false,
+                     [](const Preferences& p) { return !p.checkNotifications; }},
+        PropertyCase{"Handled", "notificationsMarkedHandled", true,
+                     [](const Preferences& p) { return p.notificationsMarkedHandled; }},
+        PropertyCase{"Camera", "selectedCameraID", QString("cam-9"),
+                     [](const Preferences& p) { return p.selectedCameraID == "cam-9"; }}),
+    testing::CaseName());
+
+TEST_F(SettingsModelTest, TheDefaultCameraIsStoredAsNoneAndUnknownChoicesChangeNothing) {
+    model.setSelectedCameraID("cam-1");
+    model.setSelectedCameraID("");
+    EXPECT_EQ(store.load().selectedCameraID, std::nullopt);
+    EXPECT_EQ(model.selectedCameraID(), "");
+
+    const Preferences before = store.load();
+    model.setLanguage("de");
+    model.setLanguageIndex(9);
+    model.setMicrophoneTestMode("echo");
+    EXPECT_EQ(store.load(), before);
+}
+
+TEST_F(SettingsModelTest, LaunchAtLoginWrittenByTheViewAsksTheService) {
+    model.setProperty("launchAtLogin", true);
+    EXPECT_EQ(loginItems.requests(), std::vector<bool>{true});
+    EXPECT_TRUE(store.load().launchAtLogin);
+}
+
+TEST_F(SettingsModelTest, TextsFollowTheLanguageAndArabicRunsRightToLeft) {
+    model.setLanguage("es");
+    EXPECT_EQ(model.text("tabGeneral"),
+              QString::fromUtf8(Localizer().string(LocKey::tabGeneral, "es").data()));
+    EXPECT_FALSE(model.rightToLeft());
+    EXPECT_EQ(model.languageOptions().first().toMap().value("name").toString(), "Sistema");
+    model.setLanguage("ar");
+    EXPECT_TRUE(model.rightToLeft());
+    EXPECT_EQ(model.text("noSuchKey"), "noSuchKey");
+}
+
 }  // namespace
 }  // namespace velvane
