@@ -28,7 +28,7 @@ const std::array<std::pair<std::string_view, ShortcutRecorderTexts>, 8> kTables{
      {"Appuyez sur un raccourci…", "Aucun", "Ce raccourci est déjà utilisé par un autre programme",
       "Cette touche n'existe pas sur votre clavier"}},
     {"ru",
-     {"Нажмите сочетание клавиш…", "Нет", "Это сочетание клавиш уже занято другой программой",
+     {"Нажмите клавиши…", "Нет", "Это сочетание клавиш уже занято другой программой",
       "Этой клавиши нет на вашей клавиатуре"}},
 }};
 

@@ -15,8 +15,9 @@ Column {
     Rectangle {
         id: field
         objectName: "shortcutField"
+        anchors.left: parent.left
 
-        width: 160
+        width: 180
         height: 24
         radius: 6
         color: recorderField.recorder.recording ? Style.white : Style.neutralFill
@@ -79,9 +80,13 @@ Column {
     Text {
         id: messageText
         objectName: "shortcutMessage"
+        anchors.left: parent.left
         visible: text !== ""
-        width: Math.min(implicitWidth, 280)
+        width: Math.min(Math.ceil(implicitWidth), 280)
         wrapMode: Text.Wrap
+        // Room for the glyphs that reach past their advance, as Arabic ones at the line's start do.
+        leftPadding: 2
+        rightPadding: 2
         horizontalAlignment: Text.AlignLeft
         font.pixelSize: Style.caption
         color: Style.orange
