@@ -1,5 +1,7 @@
 #include "tests/support/fakes/FakeGlobalShortcutService.h"
 
+#include <algorithm>
+
 namespace velvane::testing {
 
 void FakeGlobalShortcutService::define(const std::string& name,
@@ -8,6 +10,7 @@ void FakeGlobalShortcutService::define(const std::string& name,
     if (shortcut.definitions++ == 0) {
         shortcut.defaultCombination = defaultCombination;
         shortcut.combination = defaultCombination;
+        putInForce(name, shortcut);
     }
 }
 
@@ -23,6 +26,7 @@ void FakeGlobalShortcutService::record(const std::string& name, const KeyCombina
     if (defined(name) != nullptr) {
         shortcuts_[name].combination = combination;
         shortcuts_[name].failure.reset();
+        putInForce(name, shortcuts_[name]);
     }
 }
 
@@ -64,6 +68,14 @@ void FakeGlobalShortcutService::fail(const std::string& name, ShortcutFailure fa
     }
 }
 
+void FakeGlobalShortcutService::holdElsewhere(const KeyCombination& combination) {
+    heldElsewhere_.push_back(combination);
+}
+
+void FakeGlobalShortcutService::removeFromKeyboard(const std::string& key) {
+    missingKeys_.push_back(key);
+}
+
 int FakeGlobalShortcutService::definitionCount(const std::string& name) const {
     const auto found = shortcuts_.find(name);
     return found != shortcuts_.end() ? found->second.definitions : 0;
@@ -81,9 +93,29 @@ const FakeGlobalShortcutService::Shortcut* FakeGlobalShortcutService::defined(
     return found != shortcuts_.end() && found->second.definitions > 0 ? &found->second : nullptr;
 }
 
+void FakeGlobalShortcutService::putInForce(const std::string& name, Shortcut& shortcut) {
+    const auto failure = shortcut.combination ? failureOf(*shortcut.combination) : std::nullopt;
+    const bool isNewFailure = failure && failure != shortcut.failure;
+    shortcut.failure = failure;
+    if (isNewFailure && onFailure_) {
+        onFailure_(name, *failure);
+    }
+}
+
+std::optional<ShortcutFailure> FakeGlobalShortcutService::failureOf(
+    const KeyCombination& combination) const {
+    if (std::ranges::find(missingKeys_, combination.key) != missingKeys_.end()) {
+        return ShortcutFailure::keyNotOnKeyboard;
+    }
+    if (std::ranges::find(heldElsewhere_, combination) != heldElsewhere_.end()) {
+        return ShortcutFailure::heldByAnotherClient;
+    }
+    return std::nullopt;
+}
+
 void FakeGlobalShortcutService::use(const std::string& name, Handler Shortcut::*handler) {
     const Shortcut* shortcut = defined(name);
-    if (shortcut == nullptr || !shortcut->combination) {
+    if (shortcut == nullptr || !shortcut->combination || shortcut->failure) {
         return;
     }
     const Handler run = shortcut->*handler;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/GlobalShortcutService.h"
 
@@ -10,8 +11,10 @@ namespace velvane::testing {
 
 // A global-shortcut service whose shortcuts the test uses with press() and release(), acting as
 // the real one: a press runs the name's key-down handler, a release its key-up handler, neither
-// while the shortcut is cleared or undefined. A name keeps its first definition; the test reads
-// how often it was defined and with which default.
+// while the shortcut is cleared, undefined or not in force. A combination another application
+// holds, or whose key the keyboard lacks, is not put in force when it is defined or recorded;
+// its failure is known when the call returns and reported once. A name keeps its first definition;
+// the test reads how often it was defined and with which default.
 class FakeGlobalShortcutService : public GlobalShortcutService {
   public:
     void define(const std::string& name, const KeyCombination& defaultCombination) override;
@@ -28,6 +31,10 @@ class FakeGlobalShortcutService : public GlobalShortcutService {
     void release(const std::string& name);
     // The combination of `name` cannot be put in force, as when another application holds it.
     void fail(const std::string& name, ShortcutFailure failure);
+    // From now on another application holds `combination`.
+    void holdElsewhere(const KeyCombination& combination);
+    // From now on the keyboard has no key named `key`.
+    void removeFromKeyboard(const std::string& key);
 
     int definitionCount(const std::string& name) const;
     std::optional<KeyCombination> defaultCombination(const std::string& name) const;
@@ -43,9 +50,13 @@ class FakeGlobalShortcutService : public GlobalShortcutService {
     };
 
     const Shortcut* defined(const std::string& name) const;
+    void putInForce(const std::string& name, Shortcut& shortcut);
+    std::optional<ShortcutFailure> failureOf(const KeyCombination& combination) const;
     void use(const std::string& name, Handler Shortcut::*handler);
 
     std::map<std::string, Shortcut> shortcuts_;
+    std::vector<KeyCombination> heldElsewhere_;
+    std::vector<std::string> missingKeys_;
     FailureHandler onFailure_;
 };
 
