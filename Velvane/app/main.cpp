@@ -19,6 +19,7 @@
 #include "Velvane/shell/DesktopScreens.h"
 #include "Velvane/shell/FileSaveDialog.h"
 #include "Velvane/shell/PopoverWindow.h"
+#include "Velvane/shell/PrivacyShortcutRecorder.h"
 #include "Velvane/shell/QuickSettingsWindow.h"
 #include "Velvane/shell/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -36,8 +37,8 @@ std::filesystem::path echoRecordingLocation() {
                   : std::filesystem::path("/nonexistent/velvane") / MicrophoneMonitor::echoFileName;
 }
 
-// The settings window, its Apps tab over the catalog and its camera picker over the cameras
-// available when the tab is built.
+// The settings window, its Apps tab over the catalog, its camera picker over the cameras
+// available when the tab is built, and the recorder of the privacy shortcut in force.
 std::unique_ptr<SettingsWindow> makeSettingsWindow(SettingsModel& settings,
                                                    LinuxPlatform& platform) {
     Workspace* workspace = &platform.workspace();
@@ -45,7 +46,9 @@ std::unique_ptr<SettingsWindow> makeSettingsWindow(SettingsModel& settings,
     return std::make_unique<QuickSettingsWindow>(
         settings, [workspace] { return AppCatalog::runningApps(*workspace); },
         [workspace] { return AppCatalog::installedApps(*workspace); },
-        [devices] { return CameraPreviewManager::availableCameras(*devices); });
+        [devices] { return CameraPreviewManager::availableCameras(*devices); },
+        makePrivacyShortcutRecorder(platform.globalShortcuts(),
+                                    [&settings] { return settings.lang(); }));
 }
 
 constexpr const char* togglePrivacyAction = "toggle-privacy";

@@ -12,11 +12,13 @@ QuickSettingsWindow::QuickSettingsWindow(SettingsModel& settings,
                                          SettingsAppListModel::Catalog runningApps,
                                          SettingsAppListModel::Catalog installedApps,
                                          CameraOptionListModel::Cameras availableCameras,
+                                         std::unique_ptr<ShortcutRecorder> shortcutRecorder,
                                          QObject* parent)
     : QObject(parent),
       settings_(settings),
       apps_(settings, std::move(runningApps), std::move(installedApps)),
-      cameraOptions_(settings, std::move(availableCameras)) {
+      cameraOptions_(settings, std::move(availableCameras)),
+      shortcutRecorder_(std::move(shortcutRecorder)) {
     view_.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     view_.setColor(Qt::white);
@@ -28,7 +30,13 @@ QuickSettingsWindow::QuickSettingsWindow(SettingsModel& settings,
     view_.setInitialProperties(
         {{QStringLiteral("settings"), QVariant::fromValue(&settings_)},
          {QStringLiteral("apps"), QVariant::fromValue(&apps_)},
-         {QStringLiteral("cameraOptions"), QVariant::fromValue(&cameraOptions_)}});
+         {QStringLiteral("cameraOptions"), QVariant::fromValue(&cameraOptions_)},
+         {QStringLiteral("shortcutRecorder"), QVariant::fromValue(shortcutRecorder_.get())}});
+    if (shortcutRecorder_) {
+        // The recorder's texts follow the window's language.
+        connect(&settings_, &SettingsModel::prefsChanged, shortcutRecorder_.get(),
+                &ShortcutRecorder::refresh);
+    }
     view_.setSource(SettingsViews::settingsView());
     // Other writers may have changed the record while the window was in the background.
     connect(&view_, &QWindow::activeChanged, this, [this] {

@@ -2,17 +2,20 @@
 
 #include <QObject>
 #include <QQuickView>
+#include <memory>
 
 #include "Velvane/panel/CameraOptionListModel.h"
 #include "Velvane/panel/SettingsAppListModel.h"
 #include "Velvane/panel/SettingsModel.h"
+#include "Velvane/panel/ShortcutRecorder.h"
 #include "Velvane/shell/SettingsWindow.h"
 
 namespace velvane {
 
 // The settings window as an ordinary desktop window of a fixed size, with a title and a close
 // button only, always drawn light. It shows the settings view over the model and keeps the
-// Apps tab's list and the camera picker's options for as long as it exists.
+// Apps tab's list, the camera picker's options and the shortcut's recorder (none: the General
+// tab has no recorder) for as long as it exists.
 class QuickSettingsWindow : public QObject, public SettingsWindow {
     Q_OBJECT
 
@@ -22,7 +25,9 @@ class QuickSettingsWindow : public QObject, public SettingsWindow {
 
     QuickSettingsWindow(SettingsModel& settings, SettingsAppListModel::Catalog runningApps,
                         SettingsAppListModel::Catalog installedApps,
-                        CameraOptionListModel::Cameras availableCameras, QObject* parent = nullptr);
+                        CameraOptionListModel::Cameras availableCameras,
+                        std::unique_ptr<ShortcutRecorder> shortcutRecorder = nullptr,
+                        QObject* parent = nullptr);
     ~QuickSettingsWindow() override;
 
     void setTitle(const QString& title) override;
@@ -39,6 +44,7 @@ class QuickSettingsWindow : public QObject, public SettingsWindow {
     SettingsModel& settings_;
     SettingsAppListModel apps_;
     CameraOptionListModel cameraOptions_;
+    std::unique_ptr<ShortcutRecorder> shortcutRecorder_;
     QQuickView view_;
 };
 

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Velvane/shell/HotkeyManager.h"
+#include "Velvane/shell/PrivacyShortcutRecorder.h"
 #include "Velvane/shell/QuickSettingsWindow.h"
 #include "core/Localizer.h"
 #include "platform/SettingsAddresses.h"
+#include "tests/support/fakes/FakeGlobalShortcutService.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/ui/ItemProperties.h"
 #include "tests/ui/PanelHarness.h"
@@ -34,13 +37,17 @@ QString localized(LocKey key, const std::string& lang) {
 // applications and two cameras, shown offscreen.
 class SettingsWindowTest : public ::testing::Test {
   protected:
-    SettingsWindowTest() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+    SettingsWindowTest() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        shortcuts.define(HotkeyManager::shortcutName, HotkeyManager::defaultCombination());
+    }
 
     void open(const std::string& language = "en") {
         settings.setLanguage(QString::fromStdString(language));
         window = std::make_unique<QuickSettingsWindow>(
             settings, [this] { return running; }, [this] { return installed; },
-            [this] { return cameras; });
+            [this] { return cameras; },
+            makePrivacyShortcutRecorder(shortcuts, [this] { return settings.lang(); }));
         ASSERT_EQ(window->view().status(), QQuickView::Ready)
             << window->view().errors().value(0).toString().toStdString();
         window->setTitle(QStringLiteral("Velvane"));
@@ -119,6 +126,7 @@ class SettingsWindowTest : public ::testing::Test {
                                            {"org.mozilla.firefox", "Firefox"},
                                            {"com.apple.Safari", "Safari"}};
     std::vector<CameraListEntry> cameras = {{"cam-1", "Built-in Camera"}, {"cam-2", "USB Camera"}};
+    testing::FakeGlobalShortcutService shortcuts;
     std::unique_ptr<QuickSettingsWindow> window;
 };
 
@@ -227,6 +235,21 @@ TEST_F(SettingsWindowTest, ChoosingArabicRendersTheWindowInArabicAtOnce) {
     EXPECT_GT(item(QStringLiteral("tabGeneral"))->mapToScene(QPointF()).x(),
               item(QStringLiteral("tabPermissions"))->mapToScene(QPointF()).x());
     EXPECT_EQ(item(QStringLiteral("languagePickerButton"))->property("currentIndex").toInt(), 5);
+}
+
+TEST_F(SettingsWindowTest, TheShortcutRowShowsTheRecorderOfTheCombinationInForce) {
+    open("en");
+    QQuickItem* label = item(QStringLiteral("shortcutLabel"));
+    QQuickItem* field = item(QStringLiteral("shortcutField"));
+    EXPECT_EQ(textOf(item(QStringLiteral("shortcutText"))), QStringLiteral("Ctrl+Alt+Super+H"));
+    EXPECT_GT(field->mapToScene(QPointF()).x(),
+              label->mapToScene(QPointF()).x() + label->width() - 1)
+        << "the recorder follows the label";
+
+    click(field);
+    QTest::keyClick(&window->view(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(shortcuts.displayText(HotkeyManager::shortcutName), "Ctrl+Alt+P");
+    EXPECT_EQ(textOf(item(QStringLiteral("shortcutText"))), QStringLiteral("Ctrl+Alt+P"));
 }
 
 TEST_F(SettingsWindowTest, TheRestartWarningShowsOnlyWhileAutoDetectionIsOn) {

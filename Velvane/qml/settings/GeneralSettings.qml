@@ -7,6 +7,7 @@ Item {
     id: page
 
     required property SettingsModel settings
+    property ShortcutRecorder shortcutRecorder: null
 
     function t(key) { return settings.localized(key, settings.lang) }
 
@@ -69,11 +70,13 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
 
-            // The global-shortcut service's recorder control goes here.
-            Item {
+            Loader {
                 objectName: "shortcutRecorderSlot"
-                Layout.preferredWidth: 160
-                Layout.preferredHeight: 24
+                Layout.alignment: Qt.AlignTop
+                active: page.shortcutRecorder !== null
+                sourceComponent: ShortcutRecorderField {
+                    recorder: page.shortcutRecorder
+                }
             }
         }
     }

@@ -11,6 +11,8 @@ Rectangle {
     required property SettingsModel settings
     required property SettingsAppListModel apps
     required property CameraOptionListModel cameraOptions
+    // None: the General tab shows no recorder.
+    property ShortcutRecorder shortcutRecorder: null
 
     objectName: "settingsView"
     implicitWidth: 440
@@ -89,6 +91,7 @@ Rectangle {
             GeneralSettings {
                 objectName: "generalSettings"
                 settings: root.settings
+                shortcutRecorder: root.shortcutRecorder
             }
             PrivacyAppsSettings {
                 objectName: "privacyAppsSettings"
