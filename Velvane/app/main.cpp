@@ -91,7 +91,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
     CameraPreviewManager cameraManager(
         platform.captureDevices(), mainQueue,
         std::make_unique<ThreadSerialQueue>(QStringLiteral("app.velvane.camera.session")));
-    CameraManagerControl camera(cameraManager, platform.captureDevices());
+    CameraManagerControl camera(cameraManager, platform.captureDevices(), mainQueue);
     MicrophoneMonitor microphoneMonitor(
         platform.audioInput(), mainQueue, platform.systemLog(),
         std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
