@@ -37,6 +37,8 @@ const std::map<QString, QString>& symbolFiles() {
         {"folder", "folder"},
         {"lock", "lock"},
         {"mic", "microphone"},
+        {"mic.fill", "microphone-filled"},
+        {"camera.fill", "camera-filled"},
         {"wand.and.stars", "wand"},
         {"arrow.uturn.backward", "arrow-back-up"},
         {"app.dashed", "square-dashed"},
@@ -46,6 +48,7 @@ const std::map<QString, QString>& symbolFiles() {
         {"magnifyingglass", "search"},
         {"xmark.circle.fill", "circle-x-filled"},
         {"minus.circle", "circle-minus"},
+        {"minus.circle.fill", "circle-minus-filled"},
         {"plus", "plus"},
     };
     return files;

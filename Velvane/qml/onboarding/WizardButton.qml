@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velvane
+
+// The wizard's call to action: white headline text on the brand gradient across the full width.
+// It is the step's default button: Return, Enter and Space press it while it has the focus, and a
+// ring shows when the keyboard brought the focus to it.
+AbstractButton {
+    id: button
+
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: false
+    topPadding: 11
+    bottomPadding: 11
+    leftPadding: 12
+    rightPadding: 12
+    font.pixelSize: Style.headline
+    font.weight: Font.DemiBold
+    opacity: pressed ? 0.6 : 1
+
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    contentItem: Text {
+        objectName: "buttonLabel"
+        text: button.text
+        font: button.font
+        color: Style.white
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+    }
+
+    background: Item {
+        PrimaryGradient {
+            anchors.fill: parent
+            radius: 12
+        }
+
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: 15
+            visible: button.visualFocus
+            color: "transparent"
+            border.width: 3
+            border.color: Qt.rgba(Style.accent.r, Style.accent.g, Style.accent.b, 0.5)
+        }
+    }
+}
