@@ -18,6 +18,7 @@
 #include "Velvane/shell/DesktopScreens.h"
 #include "Velvane/shell/FileSaveDialog.h"
 #include "Velvane/shell/PopoverWindow.h"
+#include "Velvane/shell/QuickWizardWindow.h"
 #include "Velvane/shell/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/xdg/XdgDirectories.h"
@@ -112,6 +113,14 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .saveDialog = saveDialog,
         .camera = camera,
         .microphone = microphone,
+        .compatibility = {platform.systemInfo(), platform.workspace(),
+                          [&platform] {
+                              return !platform.captureDevices().discoverDevices().empty();
+                          },
+                          [&platform] { return platform.hasMicrophone(); }},
+        .makeWizardWindow = [](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
+            return std::make_unique<QuickWizardWindow>(vm);
+        },
         .statusImageFolder = QStringLiteral(":/velvane/status"),
         .version = QApplication::applicationVersion(),
         .terminate = [] { QCoreApplication::quit(); },

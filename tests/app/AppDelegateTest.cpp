@@ -19,6 +19,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/FakeGlobalShortcutService.h"
 #include "tests/support/fakes/FakeWorkspace.h"
+#include "tests/support/fakes/FixedSystemInfo.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/ManualPointerObserver.h"
 #include "tests/support/fakes/RecordingCamera.h"
@@ -28,6 +29,7 @@
 #include "tests/support/fakes/RecordingProcessRunner.h"
 #include "tests/support/fakes/RecordingStatusItem.h"
 #include "tests/support/fakes/RecordingSystemLog.h"
+#include "tests/support/fakes/RecordingWizardWindow.h"
 #include "tests/support/fakes/ScriptedSaveDialog.h"
 #include "tests/support/fakes/ScriptedScreenWatcher.h"
 #include "tests/support/fakes/ScriptedScreens.h"
@@ -140,6 +142,12 @@ class AppDelegateTest : public ::testing::Test {
             .saveDialog = saveDialog,
             .camera = camera,
             .microphone = microphone,
+            .compatibility = {systemInfo, workspace, [] { return true; }, [] { return true; }},
+            .makeWizardWindow = [this](OnboardingViewModel&) -> std::unique_ptr<WizardWindow> {
+                auto window = std::make_unique<testing::RecordingWizardWindow>(log);
+                wizardWindows.push_back(window.get());
+                return window;
+            },
             .statusImageFolder = imageFolder,
             .version = version,
             .terminate = [this] { ++terminations; },
@@ -208,6 +216,9 @@ class AppDelegateTest : public ::testing::Test {
     testing::FakeGlobalShortcutService shortcuts;
     testing::RecordingSystemLog systemLog;
     testing::RecordingStatusItem restartedItem;
+    testing::FixedSystemInfo systemInfo{14};
+    // Every wizard window made, in order; each lives as long as its controller.
+    std::vector<testing::RecordingWizardWindow*> wizardWindows;
     int terminations = 0;
     std::unique_ptr<AppDelegate> delegate =
         std::make_unique<AppDelegate>(services(statusItem, kStatusImages, "1.2.3"));
