@@ -9,6 +9,8 @@ ColumnLayout {
     id: step
 
     required property OnboardingViewModel vm
+    // The keyboard had the focus on the previous step's button: it goes on to this one's.
+    property bool keyboardFocus: false
 
     readonly property bool known: vm.compatibilityKnown
     readonly property bool supported: known && vm.osSupported
@@ -24,9 +26,14 @@ ColumnLayout {
 
     spacing: 12
 
-    // The system is looked at once the step is on screen, so the spinner shows until then.
-    onOnScreenChanged: if (onScreen) vm.compatibilityAppeared()
-    Component.onCompleted: if (onScreen) vm.compatibilityAppeared()
+
+    // The system is looked at once the step is on screen, on the turn after it is drawn, so the
+    // spinner shows until then.
+    Timer {
+        interval: 0
+        running: step.onScreen && !step.known
+        onTriggered: step.vm.compatibilityAppeared()
+    }
 
     Item { Layout.fillHeight: true }
 
@@ -103,8 +110,6 @@ ColumnLayout {
         Layout.fillWidth: true
         text: step.vm.text("wizCompatContinue")
         onClicked: step.vm.advance()
-        // The result arrives after the step appeared; the button then becomes the default one.
-        onVisibleChanged: if (visible) forceActiveFocus()
-        Component.onCompleted: if (visible) forceActiveFocus()
+        onVisibleChanged: if (visible && step.keyboardFocus) forceActiveFocus(Qt.TabFocusReason)
     }
 }

@@ -14,7 +14,6 @@ Item {
     height: 460
     implicitWidth: 420
     implicitHeight: 460
-    focus: true
 
     LayoutMirroring.enabled: vm.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -68,14 +67,15 @@ Item {
             objectName: "stepView"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            focus: true
 
             // A new step, or a permission step of another kind, is a fresh view.
             readonly property string identity: root.vm.step + "/" + root.vm.permissionKind
 
             function rebuild() {
+                const focused = root.Window.activeFocusItem
+                const keyboardFocus = focused !== null && focused.objectName === "primaryButton"
                 setSource("")
-                setSource(root.stepView(root.vm.step), { "vm": root.vm })
+                setSource(root.stepView(root.vm.step), { "vm": root.vm, "keyboardFocus": keyboardFocus })
             }
 
             onIdentityChanged: rebuild()

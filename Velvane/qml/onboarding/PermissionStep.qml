@@ -9,6 +9,8 @@ ColumnLayout {
     id: step
 
     required property OnboardingViewModel vm
+    // The keyboard had the focus on the previous step's button: it goes on to this one's.
+    property bool keyboardFocus: false
 
     readonly property string kind: vm.permissionKind
     readonly property bool granted: vm.permissionGranted
@@ -126,7 +128,7 @@ ColumnLayout {
 
     WizardButton {
         objectName: "primaryButton"
-        focus: true
+        Component.onCompleted: if (step.keyboardFocus) forceActiveFocus(Qt.TabFocusReason)
         Layout.fillWidth: true
         text: step.vm.text(step.granted || step.denied ? "wizPermContinue" : "wizPermAllow")
         onClicked: step.granted || step.denied ? step.vm.advance() : step.vm.requestCurrentPermission()

@@ -7,6 +7,8 @@ ColumnLayout {
     id: step
 
     required property OnboardingViewModel vm
+    // The keyboard had the focus on the previous step's button: it goes on to this one's.
+    property bool keyboardFocus: false
 
     spacing: 10
 
@@ -43,7 +45,7 @@ ColumnLayout {
 
     WizardButton {
         objectName: "primaryButton"
-        focus: true
+        Component.onCompleted: if (step.keyboardFocus) forceActiveFocus(Qt.TabFocusReason)
         Layout.fillWidth: true
         text: step.vm.text("wizSummaryStart")
         onClicked: step.vm.finish()

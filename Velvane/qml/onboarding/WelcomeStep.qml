@@ -7,6 +7,8 @@ ColumnLayout {
     id: step
 
     required property OnboardingViewModel vm
+    // The keyboard had the focus on the previous step's button: it goes on to this one's.
+    property bool keyboardFocus: false
 
     spacing: 12
 
@@ -39,7 +41,7 @@ ColumnLayout {
 
     WizardButton {
         objectName: "primaryButton"
-        focus: true
+        Component.onCompleted: if (step.keyboardFocus) forceActiveFocus(Qt.TabFocusReason)
         Layout.fillWidth: true
         text: step.vm.text("wizWelcomeCTA")
         onClicked: step.vm.advance()

@@ -3,8 +3,7 @@ import QtQuick.Controls.Basic
 import Velvane
 
 // The wizard's call to action: white headline text on the brand gradient across the full width.
-// It is the step's default button: Return, Enter and Space press it while it has the focus, and a
-// ring shows when the keyboard brought the focus to it.
+// Tab gives it the focus, with a ring; Return, Enter and Space then press it.
 AbstractButton {
     id: button
 
