@@ -357,10 +357,13 @@ TEST_F(OnboardingViewModelTest, RelaysTheCamerasStatusAndTheMicrophonesLevel) {
     microphone.setLevel(0);
 }
 
-TEST_F(OnboardingViewModelTest, PassesOnTheCamerasSession) {
+TEST_F(OnboardingViewModelTest, PassesOnTheCamerasSessionAndTheBundledPictures) {
     QObject session;
     camera.setSession(&session);
-    EXPECT_EQ(makeModel(OnboardingStep::welcome())->cameraSession(), &session);
+    auto vm = makeModel(OnboardingStep::welcome());
+    EXPECT_EQ(vm->cameraSession(), &session);
+    EXPECT_EQ(vm->wallpaper(), QUrl(QStringLiteral("qrc:/velvane/wallpaper.jpg")));
+    EXPECT_EQ(vm->brandImage(), QUrl(QStringLiteral("qrc:/velvane/logo.svg")));
 }
 
 struct LanguageCase {
