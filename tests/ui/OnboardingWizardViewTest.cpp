@@ -396,5 +396,16 @@ TEST_F(OnboardingWizardViewTest, TheWholeWizardCanBeWalkedWithTheKeyboard) {
     EXPECT_TRUE(finished);
 }
 
+TEST_F(OnboardingWizardViewTest, AClickLeavesNoFocusRingOnTheNextStep) {
+    wizard.start("en", kWelcome);
+    wizard.click(wizard.primaryButton());
+    wizard.settle();
+    ASSERT_EQ(wizard.vm->stepName(), "compatibility");
+    QQuickItem* button = wizard.primaryButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->hasActiveFocus());
+    EXPECT_FALSE(testing::WizardHarness::findIn(button, "focusRing")->isVisible());
+}
+
 }  // namespace
 }  // namespace velvane

@@ -107,7 +107,7 @@ ColumnLayout {
         bottomPadding: 3
         leftPadding: 10
         rightPadding: 10
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: Qt.TabFocus
         onClicked: step.vm.openPrivacySettings()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()

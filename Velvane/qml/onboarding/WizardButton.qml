@@ -7,7 +7,8 @@ import Velvane
 AbstractButton {
     id: button
 
-    focusPolicy: Qt.StrongFocus
+    // Only the keyboard gives it the focus, so the ring never follows a click.
+    focusPolicy: Qt.TabFocus
     hoverEnabled: false
     topPadding: 11
     bottomPadding: 11
