@@ -82,8 +82,9 @@ VELVANE_UI_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
   qml6-module-qtquick-layouts qml6-module-qtqml-workerscript)
 
 # The views drawn offscreen: a real font for every script of the eight languages (Latin,
-# Cyrillic, Devanagari, Arabic, CJK).
-VELVANE_UI_TEST_PACKAGES=(fonts-noto-core fonts-noto-cjk)
+# Cyrillic, Devanagari, Arabic, CJK), and the emoji font for the sparkles of the wizard's
+# compatibility title.
+VELVANE_UI_TEST_PACKAGES=(fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji)
 
 # Every package of every list above: what building and testing everything needs.
 velvane_all_packages() {

@@ -523,9 +523,11 @@ void AppDelegate::togglePopover() {
         services_.popover.close();
         return;
     }
-    // The onboarding wizard takes the popover's place here while the preferences say that
-    // onboarding is not done, once the wizard exists; until then the popover opens either way.
     const Preferences preferences = store_.load();
+    if (!preferences.hasOnboarded) {
+        showOnboardingWizard(OnboardingStep::welcome());
+        return;
+    }
     if (preferences.showCameraPreview) {
         services_.camera.start(preferences.selectedCameraID);
     } else {
@@ -619,6 +621,51 @@ bool AppDelegate::handleKeyDown(int key) {
     }
     services_.popover.close();
     return true;
+}
+
+// ---- The onboarding wizard
+
+void AppDelegate::showOnboardingWizard(OnboardingStep startAt) {
+    closePopoverIfShown();
+    if (onboardingWC_) {
+        onboardingWC_->show();
+        return;
+    }
+    auto viewModel = std::make_unique<OnboardingViewModel>(
+        OnboardingServices{
+            .camera = services_.camera,
+            .microphone = services_.microphone,
+            .desktop = services_.desktop,
+            .compatibility = services_.compatibility,
+            .settingsLinks = services_.settingsLinks,
+            .mainQueue = services_.mainQueue,
+        },
+        text(currentLang()), startAt);
+    viewModel->onFinish = guarded(&AppDelegate::finishOnboarding);
+    onboardingWC_ = std::make_unique<OnboardingWindowController>(std::move(viewModel),
+                                                                 services_.makeWizardWindow);
+    onboardingWC_->show();
+}
+
+void AppDelegate::finishOnboarding() {
+    Preferences preferences = store_.load();
+    preferences.hasOnboarded = true;
+    store_.save(preferences);
+    if (notifier_ && notifier_->enabled()) {
+        notifier_->requestAuthorization([] {});
+    }
+    if (onboardingWC_ && onboardingWC_->window() != nullptr) {
+        onboardingWC_->window()->close();
+    }
+    // The wizard's views may still be running the summary's button.
+    services_.mainQueue.after(0, this, [self = QPointer(this)] {
+        if (self) {
+            self->onboardingWC_.reset();
+        }
+    });
+    coordinator().refresh();
+    services_.mainQueue.after(popoverAfterOnboardingDelay, this,
+                              guarded(&AppDelegate::togglePopover));
 }
 
 // ---- Language

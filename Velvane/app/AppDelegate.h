@@ -19,9 +19,11 @@
 #include "Velvane/readiness/ReadinessCoordinator.h"
 #include "Velvane/shell/HotkeyManager.h"
 #include "Velvane/shell/KeyDownMonitor.h"
+#include "Velvane/shell/OnboardingWindowController.h"
 #include "Velvane/shell/StatusItemEvent.h"
 #include "core/HideEngine.h"
 #include "core/Localizer.h"
+#include "core/OnboardingStep.h"
 #include "core/PreferencesStore.h"
 
 namespace velvane {
@@ -44,6 +46,7 @@ class AppDelegate : public QObject {
     static constexpr double rehideNoticeInterval = 4.0;
     static constexpr double secondRefreshDelay = 0.4;
     static constexpr double outsideClickDelay = 0.12;
+    static constexpr double popoverAfterOnboardingDelay = 0.2;
 
     explicit AppDelegate(AppServices services, QObject* parent = nullptr);
     AppDelegate(const AppDelegate&) = delete;
@@ -68,6 +71,8 @@ class AppDelegate : public QObject {
     ReadinessCoordinator& coordinator();
     // The settings window's model, made on first use and kept for the run.
     SettingsModel& settingsModel();
+    // The onboarding wizard's controller, from its first showing until onboarding is done.
+    OnboardingWindowController* onboardingWindowController() const { return onboardingWC_.get(); }
 
   private:
     HideEngine& engine();
@@ -117,6 +122,10 @@ class AppDelegate : public QObject {
     bool isOnTopPanel(QPoint location) const;
     bool handleKeyDown(int key);
 
+    // The onboarding wizard.
+    void showOnboardingWizard(OnboardingStep startAt);
+    void finishOnboarding();
+
     std::string currentLang() const;
 
     AppServices services_;
@@ -136,6 +145,7 @@ class AppDelegate : public QObject {
     std::unique_ptr<ReadinessCoordinator> coordinator_;
     // Privacy mode is on because a detected screen share turned it on.
     bool autoActivated_ = false;
+    std::unique_ptr<OnboardingWindowController> onboardingWC_;
     KeyDownMonitor escMonitor_;
     std::map<std::string, double> lastRehideNotice_;
     Localizer loc_;

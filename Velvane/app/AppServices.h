@@ -7,12 +7,15 @@
 #include "Velvane/desktop/DesktopContext.h"
 #include "Velvane/panel/CameraControl.h"
 #include "Velvane/panel/MicrophoneControl.h"
+#include "Velvane/panel/OnboardingViewModel.h"
 #include "Velvane/panel/SettingsModel.h"
+#include "Velvane/readiness/CompatibilitySources.h"
 #include "Velvane/shell/Popover.h"
 #include "Velvane/shell/SaveDialog.h"
 #include "Velvane/shell/ScreenGeometry.h"
 #include "Velvane/shell/SettingsWindow.h"
 #include "Velvane/shell/StatusItem.h"
+#include "Velvane/shell/WizardWindow.h"
 #include "core/DefaultsDatabase.h"
 #include "platform/Clock.h"
 #include "platform/GlobalPointerObserver.h"
@@ -45,6 +48,10 @@ struct AppServices {
     SaveDialog& saveDialog;
     CameraControl& camera;
     MicrophoneControl& microphone;
+    // What the onboarding wizard's compatibility step looks at.
+    CompatibilitySources compatibility;
+    // Makes the onboarding wizard's window over its view model.
+    std::function<std::unique_ptr<WizardWindow>(OnboardingViewModel& vm)> makeWizardWindow;
     // The folder that holds the status images "open.svg" and "close.svg".
     QString statusImageFolder;
     // The application's version; empty when it has none.

@@ -21,6 +21,7 @@
 #include "Velvane/shell/PopoverWindow.h"
 #include "Velvane/shell/PrivacyShortcutRecorder.h"
 #include "Velvane/shell/QuickSettingsWindow.h"
+#include "Velvane/shell/QuickWizardWindow.h"
 #include "Velvane/shell/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/xdg/XdgDirectories.h"
@@ -108,7 +109,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
     CameraPreviewManager cameraManager(
         platform.captureDevices(), mainQueue,
         std::make_unique<ThreadSerialQueue>(QStringLiteral("app.velvane.camera.session")));
-    CameraManagerControl camera(cameraManager, platform.captureDevices());
+    CameraManagerControl camera(cameraManager, platform.captureDevices(), mainQueue);
     MicrophoneMonitor microphoneMonitor(
         platform.audioInput(), mainQueue, platform.systemLog(),
         std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
@@ -129,6 +130,14 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .saveDialog = saveDialog,
         .camera = camera,
         .microphone = microphone,
+        .compatibility = {platform.systemInfo(), platform.workspace(),
+                          [&platform] {
+                              return !platform.captureDevices().discoverDevices().empty();
+                          },
+                          [&platform] { return platform.hasMicrophone(); }},
+        .makeWizardWindow = [](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
+            return std::make_unique<QuickWizardWindow>(vm);
+        },
         .statusImageFolder = QStringLiteral(":/velvane/status"),
         .version = QApplication::applicationVersion(),
         .terminate = [] { QCoreApplication::quit(); },

@@ -4,8 +4,17 @@
 
 namespace velvane {
 
-CameraManagerControl::CameraManagerControl(CameraPreviewManager& manager, CaptureDevices& devices)
-    : manager_(manager), devices_(devices) {}
+CameraManagerControl::CameraManagerControl(CameraPreviewManager& manager, CaptureDevices& devices,
+                                           MainQueue& mainQueue)
+    : manager_(manager), devices_(devices), mainQueue_(mainQueue) {}
+
+void CameraManagerControl::requestPermission(std::function<void()> completion) {
+    CameraPreviewManager::requestPermission(devices_, mainQueue_, std::move(completion));
+}
+
+void CameraManagerControl::observeChanges(QObject* context, std::function<void()> changed) {
+    QObject::connect(&manager_, &CameraPreviewManager::statusChanged, context, std::move(changed));
+}
 
 // The panel is the context of every connection, so they end with it.
 void CameraManagerControl::present(ReadinessPanelModel& panel) {

@@ -12,6 +12,10 @@ bool MicrophoneMonitorControl::isAuthorized() {
     return audioInput_.authorizationStatus() == AudioAuthorizationStatus::authorized;
 }
 
+void MicrophoneMonitorControl::observeChanges(QObject* context, std::function<void()> changed) {
+    QObject::connect(&monitor_, &MicrophoneMonitor::levelChanged, context, std::move(changed));
+}
+
 // The panel is the context of every connection, so they end with it.
 void MicrophoneMonitorControl::present(ReadinessPanelModel& panel) {
     MicrophoneMonitor* monitor = &monitor_;

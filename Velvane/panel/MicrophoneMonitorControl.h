@@ -15,6 +15,14 @@ class MicrophoneMonitorControl : public MicrophoneControl {
     void start() override { monitor_.start(); }
     void stop() override { monitor_.stop(); }
     bool isAuthorized() override;
+    AudioAuthorizationStatus authorizationStatus() override {
+        return audioInput_.authorizationStatus();
+    }
+    void requestPermission(std::function<void()> completion) override {
+        monitor_.requestPermission(std::move(completion));
+    }
+    double level() const override { return monitor_.level(); }
+    void observeChanges(QObject* context, std::function<void()> changed) override;
     void present(ReadinessPanelModel& panel) override;
 
   private:

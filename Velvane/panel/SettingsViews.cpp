@@ -1,16 +1,11 @@
 #include "Velvane/panel/SettingsViews.h"
 
-#include "Velvane/panel/SymbolImageProvider.h"
-#include "Velvane/panel/VelvaneQmlModule.h"
+#include "Velvane/panel/QmlModule.h"
 
 namespace velvane::SettingsViews {
 
 void prepareEngine(QQmlEngine& engine) {
-    VelvaneQmlModule::prepareImports(engine);
-    const QString symbols = QLatin1String(SymbolImageProvider::providerId);
-    if (engine.imageProvider(symbols) == nullptr) {
-        engine.addImageProvider(symbols, new SymbolImageProvider());
-    }
+    QmlModule::prepareEngine(engine);
 }
 
 QUrl settingsView() {

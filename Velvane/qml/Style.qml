@@ -51,6 +51,7 @@ QtObject {
     readonly property color paletteShadow: "#767676"
 
     // The text styles, in points.
+    readonly property real largeTitle: 26
     readonly property real title2: 17
     readonly property real title3: 15
     readonly property real headline: 13

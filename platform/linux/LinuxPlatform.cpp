@@ -9,6 +9,7 @@
 #include "platform/linux/system/PosixProcessRunner.h"
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11PointerObserver.h"
+#include "platform/linux/x11/X11SystemInfo.h"
 #include "platform/linux/x11/X11Workspace.h"
 #include "platform/linux/xdg/DesktopSettingsLinks.h"
 #include "platform/linux/xdg/XdgAutostartEntry.h"
@@ -65,6 +66,18 @@ AudioInput& LinuxPlatform::audioInput() {
         audioInput_ = std::make_unique<PulseAudioInput>();
     }
     return *audioInput_;
+}
+
+// The audio input is always the sound server's.
+bool LinuxPlatform::hasMicrophone() {
+    return static_cast<PulseAudioInput&>(audioInput()).serverOffersAMicrophone();
+}
+
+SystemInfo& LinuxPlatform::systemInfo() {
+    if (!systemInfo_) {
+        systemInfo_ = std::make_unique<X11SystemInfo>();
+    }
+    return *systemInfo_;
 }
 
 CaptureDevices& LinuxPlatform::captureDevices() {

@@ -13,6 +13,7 @@
 #include "platform/ScreenWatcherQuery.h"
 #include "platform/SettingsLinks.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 
@@ -39,7 +40,11 @@ class LinuxPlatform {
     SettingsLinks& settingsLinks() { return *settingsLinks_; }
     GlobalPointerObserver& pointerObserver();
     AudioInput& audioInput();
+    // Whether the sound server offers at least one microphone.
+    bool hasMicrophone();
     CaptureDevices& captureDevices();
+    // The level the compatibility check judges, from the window manager on the X display.
+    SystemInfo& systemInfo();
     // Whether the screen is captured, from PipeWire; one for the run, which every screen
     // watcher of the application shares.
     ScreenWatcherQuery& screenWatcherQuery();
@@ -63,6 +68,7 @@ class LinuxPlatform {
     std::unique_ptr<GlobalPointerObserver> pointerObserver_;
     std::unique_ptr<AudioInput> audioInput_;
     std::unique_ptr<CaptureDevices> captureDevices_;
+    std::unique_ptr<SystemInfo> systemInfo_;
     std::unique_ptr<ScreenWatcherQuery> screenWatcherQuery_;
     // Destroyed before the defaults and the log it uses.
     std::unique_ptr<GlobalShortcutService> globalShortcuts_;

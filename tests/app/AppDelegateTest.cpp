@@ -20,6 +20,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/FakeGlobalShortcutService.h"
 #include "tests/support/fakes/FakeWorkspace.h"
+#include "tests/support/fakes/FixedSystemInfo.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/ManualPointerObserver.h"
 #include "tests/support/fakes/RecordingCamera.h"
@@ -31,6 +32,7 @@
 #include "tests/support/fakes/RecordingStatusItem.h"
 #include "tests/support/fakes/RecordingSystemLog.h"
 #include "tests/support/fakes/ScriptedLoginItems.h"
+#include "tests/support/fakes/RecordingWizardWindow.h"
 #include "tests/support/fakes/ScriptedSaveDialog.h"
 #include "tests/support/fakes/ScriptedScreenWatcher.h"
 #include "tests/support/fakes/ScriptedScreens.h"
@@ -143,6 +145,12 @@ class AppDelegateTest : public ::testing::Test {
             .saveDialog = saveDialog,
             .camera = camera,
             .microphone = microphone,
+            .compatibility = {systemInfo, workspace, [] { return true; }, [] { return true; }},
+            .makeWizardWindow = [this](OnboardingViewModel&) -> std::unique_ptr<WizardWindow> {
+                auto window = std::make_unique<testing::RecordingWizardWindow>(log);
+                wizardWindows.push_back(window.get());
+                return window;
+            },
             .statusImageFolder = imageFolder,
             .version = version,
             .terminate = [this] { ++terminations; },
@@ -223,6 +231,9 @@ class AppDelegateTest : public ::testing::Test {
     // What makeSettingsWindow was given and made, in order.
     std::vector<SettingsModel*> settingsModels;
     std::vector<testing::RecordingSettingsWindow*> settingsWindows;
+    testing::FixedSystemInfo systemInfo{14};
+    // Every wizard window made, in order; each lives as long as its controller.
+    std::vector<testing::RecordingWizardWindow*> wizardWindows;
     int terminations = 0;
     std::unique_ptr<AppDelegate> delegate =
         std::make_unique<AppDelegate>(services(statusItem, kStatusImages, "1.2.3"));
@@ -898,6 +909,134 @@ TEST_F(AppDelegateTest, TheMenusOpenEntryOpensThePopoverAndQuitLeavesEverythingH
     EXPECT_EQ(terminations, 1);
     delegate.reset();
     EXPECT_TRUE(workspace.requests().empty()) << "quitting undoes nothing";
+}
+
+// ---- The onboarding wizard
+
+// Onboarding not done yet, as with the default preferences.
+class OnboardingHandOffTest : public AppDelegateTest {
+  protected:
+    OnboardingHandOffTest() {
+        change([](Preferences& p) { p.hasOnboarded = false; });
+        log.clear();
+    }
+
+    OnboardingWindowController& wizard() { return *delegate->onboardingWindowController(); }
+    OnboardingViewModel& vm() { return wizard().viewModel(); }
+    long authorizationRequests() const {
+        const auto& calls = notificationCenter.calls();
+        return std::count(calls.begin(), calls.end(), "requestAuthorization");
+    }
+};
+
+TEST_F(OnboardingHandOffTest, TheFirstClickWithDefaultPreferencesOpensTheWizardAtWelcome) {
+    defaults = testing::InMemoryDefaultsDatabase();
+    ASSERT_FALSE(store.load().hasOnboarded);
+    statusItem.click(kLeftClick);
+    ASSERT_NE(delegate->onboardingWindowController(), nullptr);
+    EXPECT_EQ(vm().flow().step, OnboardingStep::welcome());
+    EXPECT_EQ(log, Log{"wizard.present"});
+    EXPECT_FALSE(popover.isShown());
+    ASSERT_EQ(wizardWindows.size(), 1U);
+    EXPECT_EQ(wizard().window(), wizardWindows[0]);
+}
+
+TEST_F(OnboardingHandOffTest, TheMenusOpenEntryAlsoOpensTheWizard) {
+    statusItem.whileMenuOpen = [](const std::vector<StatusMenuEntry>& menu) { menu[2].action(); };
+    statusItem.click(kRightClick);
+    EXPECT_EQ(wizardWindows.size(), 1U);
+    EXPECT_FALSE(popover.isShown());
+}
+
+struct ResumeCase {
+    std::string name;
+    int advances;
+    bool closedBetween;
+};
+
+class ResumeTest : public OnboardingHandOffTest,
+                   public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeTest, ClickingAgainBeforeFinishingShowsTheSameWizardAtItsStep) {
+    statusItem.click(kLeftClick);
+    OnboardingWindowController* first = delegate->onboardingWindowController();
+    for (int i = 0; i < GetParam().advances; ++i) {
+        vm().advance();
+    }
+    const OnboardingStep reached = vm().flow().step;
+    if (GetParam().closedBetween) {
+        wizardWindows[0]->userCloses();
+    }
+    log.clear();
+
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(delegate->onboardingWindowController(), first);
+    EXPECT_EQ(vm().flow().step, reached);
+    EXPECT_EQ(wizardWindows.size(), 1U);
+    EXPECT_EQ(log, Log{"wizard.present"});
+    EXPECT_FALSE(popover.isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppDelegate, ResumeTest,
+                         ::testing::Values(ResumeCase{"WhileOpen", 1, false},
+                                           ResumeCase{"ClosedAtWelcome", 0, true},
+                                           ResumeCase{"ClosedAtMicrophone", 3, true},
+                                           ResumeCase{"ClosedAtSummary", 5, true}),
+                         testing::CaseName());
+
+TEST_F(OnboardingHandOffTest, ClosingTheWizardStopsTheDevicesWithoutFinishing) {
+    statusItem.click(kLeftClick);
+    camera.setStatus(CameraStatus::available);
+    log.clear();
+    wizardWindows[0]->userCloses();
+    EXPECT_EQ(log, (Log{"camera.stop", "microphone.stop"}));
+    EXPECT_EQ(camera.status(), CameraStatus::unavailable);
+    EXPECT_FALSE(store.load().hasOnboarded);
+    EXPECT_NE(delegate->onboardingWindowController(), nullptr);
+}
+
+TEST_F(OnboardingHandOffTest, FinishingStoresItClosesTheWizardAndOpensThePopoverLater) {
+    statusItem.click(kLeftClick);
+    for (int i = 0; i < 5; ++i) {
+        vm().advance();
+    }
+    log.clear();
+
+    vm().finish();
+    EXPECT_TRUE(store.load().hasOnboarded);
+    EXPECT_EQ(authorizationRequests(), 1);
+    EXPECT_EQ(log, (Log{"wizard.close", "camera.stop", "microphone.stop", "refresh"}));
+    EXPECT_FALSE(wizardWindows[0]->isShown());
+    EXPECT_NE(delegate->onboardingWindowController(), nullptr) << "dropped on the next turn";
+
+    mainQueue.runDue();
+    EXPECT_EQ(delegate->onboardingWindowController(), nullptr);
+    mainQueue.advance(0.19);
+    EXPECT_FALSE(popover.isShown());
+    mainQueue.advance(0.01);
+    EXPECT_TRUE(popover.isShown());
+
+    log.clear();
+    statusItem.click(kLeftClick);
+    EXPECT_FALSE(popover.isShown());
+    statusItem.click(kLeftClick);
+    EXPECT_TRUE(popover.isShown());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "wizard.present"), 0);
+    EXPECT_EQ(wizardWindows.size(), 1U);
+}
+
+TEST_F(OnboardingHandOffTest, WithoutNotificationsFinishingAsksNothing) {
+    delegate.reset();
+    delegate = std::make_unique<AppDelegate>([this] {
+        AppServices withoutNotices = services(statusItem, kStatusImages, "1.2.3");
+        withoutNotices.notificationsEnabled = false;
+        return withoutNotices;
+    }());
+    delegate->applicationDidFinishLaunching();
+    statusItem.click(kLeftClick);
+    vm().finish();
+    EXPECT_EQ(authorizationRequests(), 0);
+    EXPECT_TRUE(store.load().hasOnboarded);
 }
 
 // ---- Closing on outside clicks and Escape

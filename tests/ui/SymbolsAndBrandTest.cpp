@@ -37,6 +37,8 @@ const char* const kSymbols[] = {"ellipsis.circle",
                                 "folder",
                                 "lock",
                                 "mic",
+                                "mic.fill",
+                                "camera.fill",
                                 "wand.and.stars",
                                 "arrow.uturn.backward",
                                 "app.dashed",
@@ -46,6 +48,7 @@ const char* const kSymbols[] = {"ellipsis.circle",
                                 "magnifyingglass",
                                 "xmark.circle.fill",
                                 "minus.circle",
+                                "minus.circle.fill",
                                 "plus"};
 
 // The most common colour among the image's opaque pixels.

@@ -31,9 +31,10 @@ class PulseAudioInput : public AudioInput {
                                     const AudioFormat& settings) override;
     PlayerResult createPlayer(const std::filesystem::path& location) override;
 
-  private:
+    // Whether the sound server has a source that is not the monitor of an output.
     bool serverOffersAMicrophone();
 
+  private:
     std::filesystem::path deviceFolder_;
     // Made again when the server has gone away since.
     std::unique_ptr<PulseConnection> connection_;
