@@ -32,11 +32,9 @@ QuickSettingsWindow::QuickSettingsWindow(SettingsModel& settings,
          {QStringLiteral("apps"), QVariant::fromValue(&apps_)},
          {QStringLiteral("cameraOptions"), QVariant::fromValue(&cameraOptions_)},
          {QStringLiteral("shortcutRecorder"), QVariant::fromValue(shortcutRecorder_.get())}});
-    if (shortcutRecorder_) {
-        // The recorder's texts follow the window's language.
-        connect(&settings_, &SettingsModel::prefsChanged, shortcutRecorder_.get(),
-                &ShortcutRecorder::refresh);
-    }
+    // The recorder's texts follow the window's language.
+    connect(&settings_, &SettingsModel::prefsChanged, shortcutRecorder_.get(),
+            &ShortcutRecorder::refresh);
     view_.setSource(SettingsViews::settingsView());
     // Other writers may have changed the record while the window was in the background.
     connect(&view_, &QWindow::activeChanged, this, [this] {

@@ -14,8 +14,8 @@ namespace velvane {
 
 // The settings window as an ordinary desktop window of a fixed size, with a title and a close
 // button only, always drawn light. It shows the settings view over the model and keeps the
-// Apps tab's list, the camera picker's options and the shortcut's recorder (none: the General
-// tab has no recorder) for as long as it exists.
+// Apps tab's list, the camera picker's options and the shortcut's recorder for as long as it
+// exists.
 class QuickSettingsWindow : public QObject, public SettingsWindow {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ class QuickSettingsWindow : public QObject, public SettingsWindow {
     QuickSettingsWindow(SettingsModel& settings, SettingsAppListModel::Catalog runningApps,
                         SettingsAppListModel::Catalog installedApps,
                         CameraOptionListModel::Cameras availableCameras,
-                        std::unique_ptr<ShortcutRecorder> shortcutRecorder = nullptr,
+                        std::unique_ptr<ShortcutRecorder> shortcutRecorder,
                         QObject* parent = nullptr);
     ~QuickSettingsWindow() override;
 

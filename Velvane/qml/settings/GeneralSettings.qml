@@ -7,7 +7,7 @@ Item {
     id: page
 
     required property SettingsModel settings
-    property ShortcutRecorder shortcutRecorder: null
+    required property ShortcutRecorder shortcutRecorder
 
     function t(key) { return settings.localized(key, settings.lang) }
 
@@ -70,13 +70,10 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
 
-            Loader {
-                objectName: "shortcutRecorderSlot"
+            ShortcutRecorderField {
+                objectName: "shortcutRecorder"
                 Layout.alignment: Qt.AlignTop
-                active: page.shortcutRecorder !== null
-                sourceComponent: ShortcutRecorderField {
-                    recorder: page.shortcutRecorder
-                }
+                recorder: page.shortcutRecorder
             }
         }
     }

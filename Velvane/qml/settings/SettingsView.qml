@@ -11,8 +11,7 @@ Rectangle {
     required property SettingsModel settings
     required property SettingsAppListModel apps
     required property CameraOptionListModel cameraOptions
-    // None: the General tab shows no recorder.
-    property ShortcutRecorder shortcutRecorder: null
+    required property ShortcutRecorder shortcutRecorder
 
     objectName: "settingsView"
     implicitWidth: 440
