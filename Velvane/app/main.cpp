@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     nameTheApplication();
-    QApplication::setApplicationDisplayName(QStringLiteral("Velvane"));
+    // No display name: Qt would append it to every window title ("Velvane — Settings — Velvane").
     QApplication::setDesktopFileName(QStringLiteral("app.velvane.Velvane"));
     // Closing the popover or a dialog never ends the application; only Quit does.
     QApplication::setQuitOnLastWindowClosed(false);

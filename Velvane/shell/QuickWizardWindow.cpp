@@ -12,7 +12,9 @@ QuickWizardWindow::QuickWizardWindow(OnboardingViewModel& vm, QObject* parent) :
     // An ordinary window, so that it appears in the taskbar and the window switcher while open.
     view_.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    view_.setTitle(QString());
+    // The wizard shows no title of its own; the window manager's title bar and the taskbar still
+    // need a name, and an empty title would show the executable's.
+    view_.setTitle(QStringLiteral("Velvane"));
     view_.setColor(Qt::white);
     view_.setMinimumSize(size);
     view_.setMaximumSize(size);

@@ -49,13 +49,13 @@ class QuickWizardWindowTest : public ::testing::Test {
     QuickWizardWindow window{vm};
 };
 
-TEST_F(QuickWizardWindowTest, IsAFixedNormalWindowWithOnlyACloseButtonAndNoTitle) {
+TEST_F(QuickWizardWindowTest, IsAFixedNormalWindowWithOnlyACloseButtonNamedAfterTheApplication) {
     QQuickView& view = window.view();
     EXPECT_EQ(view.flags(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint);
     EXPECT_EQ(view.minimumSize(), QSize(420, 460));
     EXPECT_EQ(view.maximumSize(), QSize(420, 460));
-    EXPECT_TRUE(view.title().isEmpty());
+    EXPECT_EQ(view.title(), QStringLiteral("Velvane"));
     EXPECT_EQ(view.color(), QColor(Qt::white));
 }
 

@@ -55,6 +55,15 @@ constexpr int kCameraCardWidth = 332;
 constexpr int kCameraCardHeight = 187;
 constexpr int kMirrorButtonFromCorner = 8 + 14;
 
+constexpr int kWizardWidth = 420;
+constexpr int kWizardHeight = 460;
+// The settings window's controls, from its top left corner: the switches of the General tab at
+// its trailing edge, one row of 30 under the other, and the shortcut's recorder below them.
+constexpr int kSettingsSwitchFromLeft = 407;
+constexpr int kShowScoreSwitchFromTop = 125;
+constexpr int kLaunchAtLoginSwitchFromTop = 185;
+constexpr QPoint kShortcutRecorderFromCorner{333, 222};
+
 constexpr const char* kCameraNode = "velvane-e2e-camera";
 constexpr const char* kMicrophone = "velvane_e2e_mic";
 
@@ -226,6 +235,7 @@ class TrayEndToEndTest : public ::testing::Test {
     virtual bool detectsSharing() const { return false; }
     virtual AutoDetectMode detectionMode() const { return AutoDetectMode::activateAndNotify; }
     virtual bool startsTray() const { return true; }
+    virtual bool onboarded() const { return true; }
 
     // Two private applications and one that the user keeps minimized.
     void storePreferences() {
@@ -234,7 +244,7 @@ class TrayEndToEndTest : public ::testing::Test {
         Preferences preferences;
         preferences.targetApps = {
             {"VelvaneTerm", "Term"}, {"XLogo", "Logo"}, {"VelvaneNotes", "Notes"}};
-        preferences.hasOnboarded = true;
+        preferences.hasOnboarded = onboarded();
         preferences.autoDetectEnabled = detectsSharing();
         preferences.autoDetectMode = detectionMode();
         store.save(preferences);
@@ -288,10 +298,49 @@ class TrayEndToEndTest : public ::testing::Test {
         return std::nullopt;
     }
 
+    // Velvane's window of that title, once it is mapped.
+    static std::optional<Window> windowTitled(const std::string& title) {
+        const std::string found =
+            output({path("xdotool"), "search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (found.empty()) {
+            return std::nullopt;
+        }
+        return static_cast<Window>(std::stoul(found));
+    }
+
+    std::optional<QRect> wizard() {
+        for (Window window : testing::xdotool::visibleWindowsOfClass("^velvane$")) {
+            const auto geometry = testing::xdotool::geometry(window);
+            if (geometry && geometry->size() == QSize(kWizardWidth, kWizardHeight)) {
+                return geometry;
+            }
+        }
+        return std::nullopt;
+    }
+
+    static Preferences storedPreferences() {
+        XdgDefaultsDatabase defaults = XdgDefaultsDatabase::forCurrentUser();
+        return PreferencesStore(defaults).load();
+    }
+
+    static std::string shownWindows() {
+        std::string listing;
+        for (Window window : testing::xdotool::visibleWindowsOfClass("^velvane$")) {
+            const auto geometry = testing::xdotool::geometry(window);
+            listing += " " + std::to_string(window) + ":" +
+                       (geometry ? std::to_string(geometry->width()) + "x" +
+                                       std::to_string(geometry->height())
+                                 : std::string("gone"));
+        }
+        return listing;
+    }
+
     QRect waitForPopover() {
         std::optional<QRect> shown;
         EXPECT_TRUE(waitUntil([&] { return (shown = popover()).has_value(); }, kPatience))
-            << "the popover did not open";
+            << "the popover did not open; Velvane "
+            << (velvane && velvane->hasExited() ? "has ended" : "runs") << ", its log:\n"
+            << contents(display->folder() / "velvane.log") << "its windows:" << shownWindows();
         return shown.value_or(QRect());
     }
 
@@ -452,6 +501,110 @@ TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt)
     const ProcessResult second = runner.run(VELVANE_EXECUTABLE, {});
     EXPECT_EQ(second.exitStatus, 0) << "the second start handed over and ended";
     waitForPopover();
+    EXPECT_FALSE(velvane->hasExited());
+}
+
+TEST_F(TrayEndToEndTest, TheMenusSettingsOpenTheWindowWhoseSwitchesAndRecorderActAtOnce) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvane();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
+
+    // The menu: the version, Open, Settings, Quit; the keyboard reaches Settings.
+    testing::xdotool::movePointer(icon->center());
+    output({path("xdotool"), "click", "3"});
+    std::optional<Window> settings;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            testing::xdotool::pressKey("Down");
+            testing::xdotool::pressKey("Down");
+            testing::xdotool::pressKey("Return");
+            return waitUntil(
+                [&] { return (settings = windowTitled("Velvane — Settings")).has_value(); },
+                std::chrono::seconds(2));
+        },
+        kPatience))
+        << "the menu's Settings opened the window titled \"Velvane — Settings\"";
+    std::optional<QRect> window;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (window = testing::xdotool::geometry(*settings)).has_value(); }, kPatience));
+    EXPECT_EQ(window->size(), QSize(440, 430));
+    // xdotool counts the window manager's frame twice in a framed window's position; a click
+    // relative to the window itself does not.
+    const auto clickInSettings = [&](QPoint point) {
+        output({path("xdotool"), "mousemove", "--window", std::to_string(*settings),
+                std::to_string(point.x()), std::to_string(point.y()), "click", "1"});
+    };
+    ASSERT_TRUE(storedPreferences().showEmbarrassmentScore);
+    clickInSettings(QPoint(kSettingsSwitchFromLeft, kShowScoreSwitchFromTop));
+    EXPECT_TRUE(waitUntil([] { return !storedPreferences().showEmbarrassmentScore; }, kPatience))
+        << "the switch changed the stored preferences at once";
+
+    const std::filesystem::path autostart = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) /
+                                            "autostart/app.velvane.Velvane.desktop";
+    clickInSettings(QPoint(kSettingsSwitchFromLeft, kLaunchAtLoginSwitchFromTop));
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(autostart); }, kPatience))
+        << "launch at login wrote the autostart entry";
+    EXPECT_NE(contents(autostart).find(std::string("Exec=") + VELVANE_EXECUTABLE),
+              std::string::npos)
+        << contents(autostart);
+    EXPECT_TRUE(storedPreferences().launchAtLogin);
+    clickInSettings(QPoint(kSettingsSwitchFromLeft, kLaunchAtLoginSwitchFromTop));
+    EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(autostart); }, kPatience))
+        << "turning it off deleted the entry";
+
+    // A new combination, recorded in the window, toggles privacy mode wherever the focus is.
+    clickInSettings(kShortcutRecorderFromCorner);
+    testing::xdotool::pressKey("ctrl+alt+super+p");
+    EXPECT_TRUE(waitUntil(
+        [] {
+            return contents(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) /
+                            "velvane/shortcuts.json")
+                       .find("\"p\"") != std::string::npos;
+        },
+        kPatience))
+        << "the recorder stored the combination";
+    testing::xdotool::pressKey("ctrl+alt+super+p");
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience))
+        << "the recorded shortcut turned privacy mode on";
+    testing::xdotool::pressKey("ctrl+alt+super+h");
+    testing::xdotool::pressKey("ctrl+alt+super+p");
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience))
+        << "and off again, the old combination doing nothing";
+}
+
+// A first start: the preferences say that onboarding is not done.
+class TrayEndToEndFirstStartTest : public TrayEndToEndTest {
+  protected:
+    bool onboarded() const override { return false; }
+};
+
+TEST_F(TrayEndToEndFirstStartTest, TheFirstClickOpensTheWizardWhichTheKeyboardWalksToItsEnd) {
+    startVelvane();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
+    testing::xdotool::clickAt(icon->center());
+    std::optional<QRect> shown;
+    ASSERT_TRUE(waitUntil([&] { return (shown = wizard()).has_value(); }, kPatience))
+        << "the first click opened the wizard";
+    EXPECT_FALSE(popover().has_value()) << "and not the popover";
+    const QSize screen = testing::xdotool::displaySize();
+    EXPECT_NEAR(shown->center().x(), screen.width() / 2, 2) << "the wizard is centred";
+
+    // Welcome, compatibility, Desktop (Allow, Continue), microphone and camera (the same), and
+    // the summary's Start: each step's button from the keyboard, until the wizard closes. A key is
+    // pressed only while the wizard shows, so that none reaches the popover that then opens.
+    const bool walked = waitUntil(
+        [&] {
+            if (wizard().has_value() && !popover().has_value()) {
+                testing::xdotool::pressKey("Tab");
+                testing::xdotool::pressKey("Return");
+            }
+            return waitUntil([&] { return !wizard().has_value(); }, std::chrono::seconds(2));
+        },
+        kPatience);
+    ASSERT_TRUE(walked) << "the wizard did not finish from the keyboard";
+    EXPECT_TRUE(storedPreferences().hasOnboarded);
     EXPECT_FALSE(velvane->hasExited());
 }
 
