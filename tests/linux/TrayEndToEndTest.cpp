@@ -579,7 +579,7 @@ class TrayEndToEndFirstStartTest : public TrayEndToEndTest {
     bool onboarded() const override { return false; }
 };
 
-TEST_F(TrayEndToEndFirstStartTest, TheFirstClickOpensTheWizardWhichTheKeyboardWalksToItsEnd) {
+TEST_F(TrayEndToEndFirstStartTest, TheFirstClickOpensTheWizardWhichTheKeyboardWalksToThePanel) {
     startVelvane();
     std::optional<QRect> icon;
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
@@ -600,11 +600,39 @@ TEST_F(TrayEndToEndFirstStartTest, TheFirstClickOpensTheWizardWhichTheKeyboardWa
                 testing::xdotool::pressKey("Tab");
                 testing::xdotool::pressKey("Return");
             }
-            return waitUntil([&] { return !wizard().has_value(); }, std::chrono::seconds(2));
+            return waitUntil([&] { return !wizard().has_value(); }, std::chrono::milliseconds(700));
         },
-        kPatience);
+        std::chrono::seconds(60));
     ASSERT_TRUE(walked) << "the wizard did not finish from the keyboard";
     EXPECT_TRUE(storedPreferences().hasOnboarded);
+    waitForPopover();
+
+    testing::xdotool::pressKey("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !popover().has_value(); }, kPatience));
+    testing::xdotool::movePointer(QPoint(640, 400));
+    testing::xdotool::clickAt(icon->center());
+    waitForPopover();
+    EXPECT_FALSE(wizard().has_value()) << "the next click opens the panel";
+}
+
+TEST_F(TrayEndToEndFirstStartTest, AWizardClosedHalfwayOpensAgainOnTheNextClick) {
+    startVelvane();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
+    testing::xdotool::clickAt(icon->center());
+    ASSERT_TRUE(waitUntil([&] { return wizard().has_value(); }, kPatience));
+    testing::xdotool::pressKey("Tab");
+    testing::xdotool::pressKey("Return");
+    testing::xdotool::pressKey("alt+F4");
+    ASSERT_TRUE(waitUntil([&] { return !wizard().has_value(); }, kPatience))
+        << "the window manager closed the wizard";
+    EXPECT_FALSE(storedPreferences().hasOnboarded) << "closing is not finishing";
+
+    testing::xdotool::movePointer(QPoint(640, 400));
+    testing::xdotool::clickAt(icon->center());
+    EXPECT_TRUE(waitUntil([&] { return wizard().has_value(); }, kPatience))
+        << "the next click opened the wizard again; Velvane's windows:" << shownWindows();
+    EXPECT_FALSE(popover().has_value());
     EXPECT_FALSE(velvane->hasExited());
 }
 
