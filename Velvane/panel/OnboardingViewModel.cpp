@@ -5,6 +5,7 @@
 
 #include "Velvane/desktop/DesktopChecker.h"
 #include "Velvane/panel/BrandImage.h"
+#include "Velvane/panel/LocalizedText.h"
 #include "Velvane/readiness/CompatibilityProbe.h"
 #include "core/LocKey.h"
 #include "core/RawValue.h"
@@ -13,10 +14,6 @@
 namespace velvane {
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const char* nameOf(OnboardingStep::Case stepCase) {
     switch (stepCase) {
@@ -65,7 +62,7 @@ QString OnboardingViewModel::stepName() const {
 }
 
 QString OnboardingViewModel::permissionKindName() const {
-    return fromView(rawValue(currentKind().value_or(PermissionKind::desktop)));
+    return LocalizedText::fromUtf8(rawValue(currentKind().value_or(PermissionKind::desktop)));
 }
 
 QStringList OnboardingViewModel::videoAppNames() const {
@@ -89,11 +86,7 @@ QUrl OnboardingViewModel::wallpaper() const {
 }
 
 QString OnboardingViewModel::text(const QString& keyName) const {
-    const auto key = fromRawValue<LocKey>(keyName.toStdString());
-    if (!key) {
-        return keyName;
-    }
-    return fromView(loc_.string(*key, lang_.toStdString()));
+    return LocalizedText::named(loc_, keyName, lang_);
 }
 
 void OnboardingViewModel::advance() {

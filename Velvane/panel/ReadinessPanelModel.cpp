@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Velvane/panel/BrandImage.h"
+#include "Velvane/panel/LocalizedText.h"
 #include "Velvane/panel/PanelImageProvider.h"
 #include "Velvane/privacy/AppCatalog.h"
 #include "Velvane/privacy/PrivateAppsInspector.h"
@@ -30,10 +31,6 @@ QString statusName(ReadinessStatus status) {
             break;
     }
     return QStringLiteral("unknown");
-}
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString fromStd(const std::string& text) {
@@ -110,9 +107,10 @@ QString ReadinessPanelModel::risk() const {
 QVariantList ReadinessPanelModel::issues() const {
     QVariantList list;
     for (const ReadinessIssue& issue : state_.issues) {
-        list.append(QVariantMap{{QStringLiteral("id"), fromStd(issue.id)},
-                                {QStringLiteral("key"), fromView(rawValue(issue.key))},
-                                {QStringLiteral("severity"), statusName(issue.severity)}});
+        list.append(
+            QVariantMap{{QStringLiteral("id"), fromStd(issue.id)},
+                        {QStringLiteral("key"), LocalizedText::fromUtf8(rawValue(issue.key))},
+                        {QStringLiteral("severity"), statusName(issue.severity)}});
     }
     return list;
 }
@@ -211,11 +209,7 @@ void ReadinessPanelModel::setEchoPhase(EchoPhase phase) {
 }
 
 QString ReadinessPanelModel::localized(const QString& keyName, const QString& lang) const {
-    const auto key = fromRawValue<LocKey>(keyName.toStdString());
-    if (!key) {
-        return keyName;
-    }
-    return fromView(loc_.string(*key, lang.toStdString()));
+    return LocalizedText::named(loc_, keyName, lang);
 }
 
 void ReadinessPanelModel::fixEverything() {

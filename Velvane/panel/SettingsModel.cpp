@@ -3,6 +3,7 @@
 #include <QVariantMap>
 #include <algorithm>
 
+#include "Velvane/panel/LocalizedText.h"
 #include "Velvane/panel/SystemLanguage.h"
 #include "Velvane/readiness/NotificationChecker.h"
 #include "core/RawValue.h"
@@ -15,12 +16,9 @@ auto sameApplication(const CatalogEntry& entry) {
     return [&entry](const TargetApp& app) { return app.bundleID == entry.bundleID; };
 }
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QVariantMap option(std::string_view value, const QString& name) {
-    return {{QStringLiteral("value"), fromView(value)}, {QStringLiteral("name"), name}};
+    return {{QStringLiteral("value"), LocalizedText::fromUtf8(value)},
+            {QStringLiteral("name"), name}};
 }
 
 }  // namespace
@@ -74,7 +72,7 @@ void SettingsModel::reload() {
 }
 
 QString SettingsModel::language() const {
-    return fromView(rawValue(prefs_.language));
+    return LocalizedText::fromUtf8(rawValue(prefs_.language));
 }
 
 // A text that names no language is not a choice, and changes nothing.
@@ -88,7 +86,8 @@ QVariantList SettingsModel::languageOptions() const {
     QVariantList options;
     const std::string language = lang();
     for (const AppLanguage choice : allCases<AppLanguage>()) {
-        options.append(option(rawValue(choice), fromView(loc_.languageName(choice, language))));
+        options.append(
+            option(rawValue(choice), LocalizedText::fromUtf8(loc_.languageName(choice, language))));
     }
     return options;
 }
@@ -121,7 +120,7 @@ void SettingsModel::setShowMicrophoneCheck(bool on) {
 }
 
 QString SettingsModel::microphoneTestMode() const {
-    return fromView(rawValue(prefs_.microphoneTestMode));
+    return LocalizedText::fromUtf8(rawValue(prefs_.microphoneTestMode));
 }
 
 void SettingsModel::setMicrophoneTestMode(const QString& raw) {
@@ -165,11 +164,7 @@ QString SettingsModel::text(const QString& keyName) const {
 }
 
 QString SettingsModel::localized(const QString& keyName, const QString& lang) const {
-    const auto key = fromRawValue<LocKey>(keyName.toStdString());
-    if (!key) {
-        return keyName;
-    }
-    return fromView(loc_.string(*key, lang.toStdString()));
+    return LocalizedText::named(loc_, keyName, lang);
 }
 
 void SettingsModel::openFocusSettings() {
