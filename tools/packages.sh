@@ -81,10 +81,10 @@ VELVANE_UI_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtqml-workerscript)
 
-# The views drawn offscreen: a real font for every script of the eight languages (Latin,
-# Cyrillic, Devanagari, Arabic, CJK), and the emoji font for the sparkles of the wizard's
-# compatibility title.
-VELVANE_UI_TEST_PACKAGES=(fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji)
+# A font for every script of the eight languages (Latin, Cyrillic, Devanagari, Arabic, CJK), and
+# the emoji font for the sparkles of the wizard's compatibility title: what the views need to
+# show every text, on screen and drawn offscreen by the tests alike.
+VELVANE_FONT_PACKAGES=(fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji)
 
 # Every package of every list above: what building and testing everything needs.
 velvane_all_packages() {
