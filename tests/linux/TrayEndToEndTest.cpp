@@ -308,6 +308,18 @@ class TrayEndToEndTest : public ::testing::Test {
         return static_cast<Window>(std::stoul(found));
     }
 
+    // The status menu: a window of Velvane's narrower than its other windows and wider than the
+    // icon.
+    std::optional<QRect> menu() {
+        for (Window window : testing::xdotool::visibleWindowsOfClass("^velvane$")) {
+            const auto geometry = testing::xdotool::geometry(window);
+            if (geometry && geometry->width() > 64 && geometry->width() < 400) {
+                return geometry;
+            }
+        }
+        return std::nullopt;
+    }
+
     std::optional<QRect> wizard() {
         for (Window window : testing::xdotool::visibleWindowsOfClass("^velvane$")) {
             const auto geometry = testing::xdotool::geometry(window);
@@ -510,20 +522,22 @@ TEST_F(TrayEndToEndTest, TheMenusSettingsOpenTheWindowWhoseSwitchesAndRecorderAc
     std::optional<QRect> icon;
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
 
-    // The menu: the version, Open, Settings, Quit; the keyboard reaches Settings.
-    testing::xdotool::movePointer(icon->center());
-    output({path("xdotool"), "click", "3"});
-    std::optional<Window> settings;
+    // The menu: the version, Open, Settings, Quit; once it shows, the keyboard reaches Settings.
     ASSERT_TRUE(waitUntil(
         [&] {
-            testing::xdotool::pressKey("Down");
-            testing::xdotool::pressKey("Down");
-            testing::xdotool::pressKey("Return");
-            return waitUntil(
-                [&] { return (settings = windowTitled("Velvane — Settings")).has_value(); },
-                std::chrono::seconds(2));
+            testing::xdotool::movePointer(icon->center() + QPoint(0, 4));
+            testing::xdotool::movePointer(icon->center());
+            output({path("xdotool"), "click", "3"});
+            return waitUntil([&] { return menu().has_value(); }, std::chrono::seconds(2));
         },
         kPatience))
+        << "a right click on the icon opened the menu";
+    testing::xdotool::pressKey("Down");
+    testing::xdotool::pressKey("Down");
+    testing::xdotool::pressKey("Return");
+    std::optional<Window> settings;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (settings = windowTitled("Velvane — Settings")).has_value(); }, kPatience))
         << "the menu's Settings opened the window titled \"Velvane — Settings\"";
     std::optional<QRect> window;
     ASSERT_TRUE(waitUntil(
