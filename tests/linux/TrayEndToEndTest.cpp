@@ -320,14 +320,19 @@ class TrayEndToEndTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    std::optional<QRect> wizard() {
+    std::optional<Window> wizardWindow() {
         for (Window window : testing::xdotool::visibleWindowsOfClass("^velvane$")) {
             const auto geometry = testing::xdotool::geometry(window);
             if (geometry && geometry->size() == QSize(kWizardWidth, kWizardHeight)) {
-                return geometry;
+                return window;
             }
         }
         return std::nullopt;
+    }
+
+    std::optional<QRect> wizard() {
+        const std::optional<Window> window = wizardWindow();
+        return window ? testing::xdotool::geometry(*window) : std::nullopt;
     }
 
     static Preferences storedPreferences() {
@@ -637,7 +642,10 @@ TEST_F(TrayEndToEndFirstStartTest, AWizardClosedHalfwayOpensAgainOnTheNextClick)
     ASSERT_TRUE(waitUntil([&] { return wizard().has_value(); }, kPatience));
     testing::xdotool::pressKey("Tab");
     testing::xdotool::pressKey("Return");
-    testing::xdotool::pressKey("alt+F4");
+    // The close button, as a taskbar presses it: the window manager asks the wizard to close.
+    const std::optional<Window> shown = wizardWindow();
+    ASSERT_TRUE(shown.has_value());
+    probe->close(*shown);
     ASSERT_TRUE(waitUntil([&] { return !wizard().has_value(); }, kPatience))
         << "the window manager closed the wizard";
     EXPECT_FALSE(storedPreferences().hasOnboarded) << "closing is not finishing";

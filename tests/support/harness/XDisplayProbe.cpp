@@ -101,6 +101,10 @@ void XDisplayProbe::activate(Window window) {
     sendToRoot(window, "_NET_ACTIVE_WINDOW", kPagerSource, XCB_CURRENT_TIME);
 }
 
+void XDisplayProbe::close(Window window) {
+    sendToRoot(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, kPagerSource);
+}
+
 void XDisplayProbe::setRootWindows(const std::string& property,
                                    const std::vector<Window>& windows) {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom(property), XCB_ATOM_WINDOW,

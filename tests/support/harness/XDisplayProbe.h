@@ -42,6 +42,9 @@ class XDisplayProbe {
     void iconify(Window window);
     // Activates a window the way a pager does (_NET_ACTIVE_WINDOW, source 2).
     void activate(Window window);
+    // Asks the window manager to close a window, as a taskbar's close button does
+    // (_NET_CLOSE_WINDOW, source 2).
+    void close(Window window);
     // Overwrites a WINDOW list on the root, as a misbehaving client could.
     void setRootWindows(const std::string& property, const std::vector<Window>& windows);
 
