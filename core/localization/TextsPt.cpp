@@ -6,7 +6,7 @@ namespace {
 
 constexpr TextEntry kEntries[] = {
     {LocKey::readyForCall, "Pronto para a chamada?"},
-    {LocKey::youAreReady, "Você está pronto."},
+    {LocKey::youAreReady, "Tudo pronto."},
     {LocKey::needsAttention, "Algumas coisas precisam de atenção."},
     {LocKey::sharingExposes, "Compartilhar agora pode expor coisas privadas."},
     {LocKey::camera, "Câmera"},
@@ -17,9 +17,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::fixEverything, "Corrigir tudo"},
     {LocKey::testShareMode, "Testar modo de compartilhamento"},
     {LocKey::restore, "Restaurar"},
-    {LocKey::openFocusSettings, "Abrir ajustes de Foco"},
+    {LocKey::openFocusSettings, "Configurar notificações"},
     {LocKey::markHandled, "Marcar como resolvido"},
-    {LocKey::embarrassmentScore, "Índice de Vergonha"},
+    {LocKey::embarrassmentScore, "Índice de vergonha"},
     {LocKey::riskLow, "Risco baixo"},
     {LocKey::riskMedium, "Risco médio"},
     {LocKey::riskHigh, "Risco alto"},
@@ -27,7 +27,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::why, "Por quê?"},
     {LocKey::settings, "Configurações"},
     {LocKey::quit, "Sair"},
-    {LocKey::hideFinder, "Ocultar Finder"},
+    {LocKey::hideFinder, "Ocultar ícones da área de trabalho"},
     {LocKey::filesOnDesktop, "arquivos na área de trabalho"},
     {LocKey::notificationsMayAppear, "Notificações podem aparecer"},
     {LocKey::privateAppsVisible, "visíveis"},
@@ -43,7 +43,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::attentionNeeded, "Precisa de atenção"},
     {LocKey::notCheckedYet, "Ainda não verificado"},
     {LocKey::cameraNeedsAccess, "O Velvane precisa de acesso à câmera"},
-    {LocKey::openSystemSettings, "Abrir Ajustes do Sistema"},
+    {LocKey::openSystemSettings, "Abrir Configurações"},
     {LocKey::noCameraFound, "Nenhuma câmera encontrada"},
     {LocKey::cameraPreview, "Pré-visualização da câmera"},
     {LocKey::addApp, "Adicionar app"},
@@ -56,7 +56,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::visible, "Visível"},
     {LocKey::hidden, "Oculto"},
     {LocKey::notRunning, "Não está em execução"},
-    {LocKey::openFocus, "Abrir Foco"},
+    {LocKey::openFocus, "Não perturbe"},
     {LocKey::micWorking, "Funcionando"},
     {LocKey::micSaySomething, "Diga algo…"},
     {LocKey::micAccessDenied, "Acesso negado"},
@@ -70,7 +70,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::language, "Idioma"},
     {LocKey::systemOption, "Sistema"},
     {LocKey::defaultOption, "Padrão"},
-    {LocKey::showScore, "Mostrar Índice de Vergonha"},
+    {LocKey::showScore, "Mostrar índice de vergonha"},
     {LocKey::runTestOnOpen, "Testar modo de compartilhamento ao abrir"},
     {LocKey::launchAtLogin, "Abrir ao iniciar sessão"},
     {LocKey::globalShortcut, "Atalho global:"},
@@ -88,7 +88,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::micNote, "O áudio nunca é gravado nem enviado — o teste é local e descartado."},
     {LocKey::checkNotifications, "Verificar notificações"},
     {LocKey::notifHandled, "Notificações já resolvidas"},
-    {LocKey::notifNote, "O macOS não informa o status do Foco de forma confiável, então isto é um lembrete manual."},
+    {LocKey::notifNote, "Sua área de trabalho não informa o modo Não perturbe de forma confiável, então isto é um lembrete manual."},
     {LocKey::rehiddenTitle, "Ocultado pelo Velvane"},
     {LocKey::rehiddenReason, "continua oculto porque o modo de privacidade do Velvane está ativo."},
     {LocKey::privacyOnTitle, "Modo de privacidade ativado"},
@@ -98,7 +98,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::undo, "Desfazer"},
     {LocKey::reveal, "Revelar"},
     {LocKey::onboardTitle, "Boas-vindas ao Velvane"},
-    {LocKey::onboardBody, "Antes de cada chamada, o Velvane verifica sua câmera, microfone, notificações e tela para que você não compartilhe nada privado. Ele precisa da sua permissão para cada item — tudo fica no seu Mac e nada é gravado nem enviado."},
+    {LocKey::onboardBody, "Antes de cada chamada, o Velvane verifica sua câmera, microfone, notificações e tela para que você não compartilhe nada privado. Ele precisa da sua permissão para cada item — tudo fica no seu computador e nada é gravado nem enviado."},
     {LocKey::onboardRequest, "Conceder acesso"},
     {LocKey::hideApps, "Ocultar apps"},
     {LocKey::takePhoto, "Tirar foto"},
@@ -109,13 +109,13 @@ constexpr TextEntry kEntries[] = {
     {LocKey::autoDetectRestart, "Reinicie o Velvane para ativar a detecção de compartilhamento de tela."},
     {LocKey::wizWelcomeTitle, "Compartilhe sua tela sem surpresas"},
     {LocKey::wizWelcomeBody, "Antes de cada chamada, o Velvane verifica sua câmera, microfone, notificações e o que aparece na tela. Você entra; o que é privado fica de fora."},
-    {LocKey::wizWelcomeCTA, "Ver se meu Mac é compatível"},
-    {LocKey::wizWelcomeMicro, "~30s · 3 permissões · nada é gravado"},
-    {LocKey::wizCompatTitle, "Seu Mac é perfeito para isso"},
+    {LocKey::wizWelcomeCTA, "Ver se meu computador é compatível"},
+    {LocKey::wizWelcomeMicro, "~30 s · 3 permissões · nada é gravado"},
+    {LocKey::wizCompatTitle, "Seu computador é perfeito para isso"},
     {LocKey::wizCompatBelong, "Você é exatamente quem tínhamos em mente ao criar o Velvane."},
-    {LocKey::wizCompatOSFail, "O Velvane requer o macOS 14 ou posterior. Atualize para continuar."},
+    {LocKey::wizCompatOSFail, "O Velvane requer uma sessão gráfica com um gerenciador de janelas padrão. Entre no GNOME, KDE Plasma, Xfce, MATE ou Cinnamon para continuar."},
     {LocKey::wizCompatContinue, "Continuar"},
-    {LocKey::wizCompatCheckOS, "macOS 14+"},
+    {LocKey::wizCompatCheckOS, "Sessão gráfica compatível"},
     {LocKey::wizCompatCheckCamMic, "Câmera e microfone"},
     {LocKey::wizCompatCheckApps, "Apps de videochamada"},
     {LocKey::wizPermDesktopTitle, "Organize sua área de trabalho"},
@@ -126,10 +126,10 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizPermCamBody, "Para você ver como está antes de entrar. Nada é gravado. Primeiro, permita o acesso."},
     {LocKey::wizPermAllow, "Permitir"},
     {LocKey::wizPermContinue, "Continuar"},
-    {LocKey::wizPermDeniedHint, "Acesso negado. Abra os Ajustes do Sistema para concedê-lo e tente novamente."},
-    {LocKey::wizPermOpenSettings, "Abrir Ajustes do Sistema"},
+    {LocKey::wizPermDeniedHint, "Acesso negado. Permita nas Configurações e tente novamente."},
+    {LocKey::wizPermOpenSettings, "Abrir Configurações"},
     {LocKey::wizValidCam, "Acesso à câmera OK — é assim que vão ver você"},
-    {LocKey::wizValidMic, "Estamos ouvindo você alto e claro"},
+    {LocKey::wizValidMic, "Ouvimos você em alto e bom som"},
     {LocKey::wizValidDesktop, "Pronto para ocultar sua área de trabalho"},
     {LocKey::wizSummaryTitle, "Acesso validado"},
     {LocKey::wizSummaryDesktop, "Área de trabalho · %@ arquivos para ocultar"},
@@ -138,8 +138,16 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryStart, "Começar a usar o Velvane"},
 };
 
+constexpr PluralEntry kPlurals[] = {
+    {LocKey::filesOnDesktop, PluralCategory::one, "%@ arquivo na área de trabalho"},
+    {LocKey::privateAppsVisible, PluralCategory::one, "%@ visível"},
+    {LocKey::wizSummaryDesktop, PluralCategory::one, "Área de trabalho · %@ arquivo para ocultar"},
+};
+
 }  // namespace
 
 std::span<const TextEntry> portugueseTexts() { return kEntries; }
+
+std::span<const PluralEntry> portuguesePlurals() { return kPlurals; }
 
 }  // namespace velvane

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               "cameraRow", "Needs attention", kOrange, ""},
                       RowCase{"notificationsMayAppear", [](auto&) {}, "notificationsRow",
-                              "Notifications may appear", kOrange, "Open Focus"},
+                              "Notifications may appear", kOrange, "Do Not Disturb"},
                       RowCase{"notificationsHandled",
                               [](auto& p) {
                                   p.changePreferences([](Preferences& prefs) {
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   });
                               },
                               "notificationsRow", "Notifications already handled", kGreen,
-                              "Open Focus"},
+                              "Do Not Disturb"},
                       RowCase{"desktopEmpty", [](auto&) {}, "desktopRow", "0 files on desktop",
                               kGreen, "Hide desktop"},
                       RowCase{"desktopFiles",
