@@ -8,7 +8,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::readyForCall, "Prêt pour votre appel ?"},
     {LocKey::youAreReady, "Tout est prêt."},
     {LocKey::needsAttention, "Quelques points demandent votre attention."},
-    {LocKey::sharingExposes, "Partager maintenant exposerait du privé."},
+    {LocKey::sharingExposes, "Partager maintenant exposerait des infos privées."},
     {LocKey::camera, "Caméra"},
     {LocKey::microphone, "Micro"},
     {LocKey::desktop, "Bureau"},

@@ -129,7 +129,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizPermDeniedHint, "Доступ запрещён. Разрешите его в настройках и повторите попытку."},
     {LocKey::wizPermOpenSettings, "Открыть настройки"},
     {LocKey::wizValidCam, "Доступ к камере есть — так вас и увидят"},
-    {LocKey::wizValidMic, "Слышим вас громко и чётко"},
+    {LocKey::wizValidMic, "Слышим вас отлично"},
     {LocKey::wizValidDesktop, "Всё готово, чтобы скрыть рабочий стол"},
     {LocKey::wizSummaryTitle, "Доступ подтверждён"},
     {LocKey::wizSummaryDesktop, "Рабочий стол · файлов к скрытию: %@"},
