@@ -332,6 +332,37 @@ TEST_F(OnboardingWizardViewTest, TheSummaryCountsTheDesktopFilesAndFinishes) {
     EXPECT_TRUE(finished);
 }
 
+struct SummaryCountCase {
+    const char* lang;
+    int files;
+    const char* expected;
+};
+
+TEST_F(OnboardingWizardViewTest, TheSummaryCountReadsInThePluralFormOfTheLanguage) {
+    const SummaryCountCase cases[] = {
+        {"en", 1, "Desktop \u00b7 1 file to hide"},
+        {"ru", 2, "Рабочий стол \u00b7 2 файла к скрытию"},
+        {"ar", 2, "سطح المكتب \u00b7 ملفان للإخفاء"},
+    };
+    for (const SummaryCountCase& c : cases) {
+        testing::WizardHarness harness;
+        for (int i = 0; i < c.files; ++i) {
+            std::ofstream(harness.desktopFolder.path() / ("file" + std::to_string(i))) << "x";
+        }
+        harness.start(c.lang, kDesktop);
+        harness.click(harness.primaryButton());
+        harness.settle();
+        for (int i = 0; i < 3; ++i) {
+            harness.vm->advance();
+        }
+        harness.render();
+        ASSERT_EQ(harness.vm->stepName(), "summary") << c.lang;
+        EXPECT_EQ(textOf(harness.item(QStringLiteral("summaryDesktop"))),
+                  QString::fromUtf8(c.expected))
+            << c.lang;
+    }
+}
+
 // The leading edge is on the right: the first dot, the row symbols and the start of the
 // gradient sit there, the desktop icons at the top left.
 TEST_F(OnboardingWizardViewTest, ArabicIsLaidOutRightToLeft) {
