@@ -58,7 +58,7 @@ void Notifier::notifyRehidden(const std::string& appName, const std::string& bun
         return;
     }
     registerCategories();
-    post(LocKey::rehiddenTitle, appName + " " + text(LocKey::rehiddenReason),
+    post(LocKey::rehiddenTitle, loc_.nameText(LocKey::rehiddenReason, appName, language()),
          rehiddenIdentifierPrefix + bundleID, rehiddenCategory, {{bundleKey, bundleID}});
 }
 
@@ -106,8 +106,12 @@ void Notifier::reveal(const NotificationRequest& request) {
     }
 }
 
+std::string Notifier::language() const {
+    return languageProvider ? languageProvider() : "en";
+}
+
 std::string Notifier::text(LocKey key) const {
-    return std::string(loc_.string(key, languageProvider ? languageProvider() : "en"));
+    return std::string(loc_.string(key, language()));
 }
 
 }  // namespace velvane

@@ -53,6 +53,7 @@ class Notifier : public QObject, public PrivacyNotices {
               const std::string& category, NotificationRequest::UserInfo userInfo = {});
     void respond(const NotificationResponse& response);
     void reveal(const NotificationRequest& request);
+    std::string language() const;
     std::string text(LocKey key) const;
 
     NotificationCenter& center_;

@@ -17,4 +17,13 @@ QString named(const Localizer& localizer, const QString& keyName, const QString&
     return fromUtf8(localizer.string(*key, lang.toStdString()));
 }
 
+QString namedCount(const Localizer& localizer, const QString& keyName, int count,
+                   const QString& lang) {
+    const auto key = fromRawValue<LocKey>(keyName.toStdString());
+    if (!key) {
+        return keyName;
+    }
+    return QString::fromStdString(localizer.countText(*key, count, lang.toStdString()));
+}
+
 }  // namespace velvane::LocalizedText

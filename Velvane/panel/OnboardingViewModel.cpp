@@ -89,6 +89,10 @@ QString OnboardingViewModel::text(const QString& keyName) const {
     return LocalizedText::named(loc_, keyName, lang_);
 }
 
+QString OnboardingViewModel::countText(const QString& keyName, int count) const {
+    return LocalizedText::namedCount(loc_, keyName, count, lang_);
+}
+
 void OnboardingViewModel::advance() {
     flow_.advance();
     emit changed();

@@ -88,6 +88,9 @@ class OnboardingViewModel : public QObject {
     // The text of the localization key of that name in the wizard's language; an unknown name
     // is shown as it is.
     Q_INVOKABLE QString text(const QString& keyName) const;
+    // The text of the key of that name, a key that takes a count, for `count` in the wizard's
+    // language.
+    Q_INVOKABLE QString countText(const QString& keyName, int count) const;
     Q_INVOKABLE void advance();
     // Asks for the access of the current permission step; its answer arrives on a later turn
     // of the main queue.

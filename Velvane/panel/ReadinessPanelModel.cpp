@@ -212,6 +212,11 @@ QString ReadinessPanelModel::localized(const QString& keyName, const QString& la
     return LocalizedText::named(loc_, keyName, lang);
 }
 
+QString ReadinessPanelModel::localizedCount(const QString& keyName, int count,
+                                            const QString& lang) const {
+    return LocalizedText::namedCount(loc_, keyName, count, lang);
+}
+
 void ReadinessPanelModel::fixEverything() {
     call(onFixEverything);
 }

@@ -155,6 +155,13 @@ class ReadinessPanelModel : public QObject {
     Q_INVOKABLE QString localized(const QString& keyName, const QString& lang) const;
     // The same in the panel's own language.
     Q_INVOKABLE QString text(const QString& keyName) const { return localized(keyName, lang_); }
+    // The text of the key of that name, a key that takes a count, for `count` in the panel's
+    // language.
+    Q_INVOKABLE QString countText(const QString& keyName, int count) const {
+        return localizedCount(keyName, count, lang_);
+    }
+    Q_INVOKABLE QString localizedCount(const QString& keyName, int count,
+                                       const QString& lang) const;
 
     Q_INVOKABLE void fixEverything();
     Q_INVOKABLE void hidePrivateApps();

@@ -28,7 +28,7 @@ Card {
         SymbolLabel {
             objectName: "privateAppsStatus"
             text: card.visibleCount < 1 ? card.panel.t("youAreReady")
-                                        : card.visibleCount + " " + card.panel.t("privateAppsVisible")
+                                        : card.panel.countText("privateAppsVisible", card.visibleCount)
             symbol: card.visibleCount < 1 ? "checkmark.seal.fill" : "exclamationmark.triangle.fill"
             tint: card.visibleCount < 1 ? Style.green : Style.orange
             pointSize: Style.caption

@@ -102,7 +102,7 @@ Card {
             title: card.panel.t("desktop")
             detail: card.viewModel.desktopHidden
                     ? card.panel.t("desktopHidden")
-                    : card.viewModel.desktopFileCount + " " + card.panel.t("filesOnDesktop")
+                    : card.panel.countText("filesOnDesktop", card.viewModel.desktopFileCount)
             actionText: card.panel.t(card.viewModel.desktopHidden ? "showDesktop" : "hideDesktop")
             onAction: card.viewModel.toggleDesktop()
         }
@@ -118,7 +118,7 @@ Card {
             title: card.panel.t("privateApps")
             detail: card.viewModel.visiblePrivateAppCount < 1
                     ? card.panel.t("youAreReady")
-                    : card.viewModel.visiblePrivateAppCount + " " + card.panel.t("privateAppsVisible")
+                    : card.panel.countText("privateAppsVisible", card.viewModel.visiblePrivateAppCount)
             actionText: card.panel.t(card.viewModel.privacyModeActive ? "restore" : "hideApps")
             onAction: card.viewModel.privacyModeActive ? card.viewModel.restore()
                                                        : card.viewModel.hidePrivateApps()

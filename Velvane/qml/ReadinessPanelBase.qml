@@ -22,6 +22,7 @@ Item {
     property string appQuery: ""
 
     function t(key) { return viewModel.localized(key, lang) }
+    function countText(key, count) { return viewModel.localizedCount(key, count, lang) }
 
     function micDetailKey(status) {
         switch (status) {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/LocKey.h"
+#include "core/PluralCategory.h"
+#include "core/localization/PluralEntry.h"
 #include "core/localization/TextEntry.h"
 
 namespace velvane {
@@ -24,14 +26,24 @@ class TextCatalog {
     // the key.
     std::optional<std::string_view> text(LocKey key, std::string_view lang) const;
 
+    // The phrase of `key` for counts of `category` in the table of `lang`; none when the table
+    // words that category as the key's text.
+    std::optional<std::string_view> pluralText(LocKey key, PluralCategory category,
+                                               std::string_view lang) const;
+
   private:
     using Table = std::array<std::optional<std::string_view>, caseCount<LocKey>()>;
 
+    using PluralTable = std::array<Table, caseCount<PluralCategory>()>;
+
     TextCatalog();
     static Table makeTable(std::span<const TextEntry> entries);
+    static PluralTable makePluralTable(std::span<const PluralEntry> entries);
+    std::optional<std::size_t> tableIndex(std::string_view lang) const;
     const Table* table(std::string_view lang) const;
 
     std::array<Table, languageCodes.size()> tables_;
+    std::array<PluralTable, languageCodes.size()> pluralTables_;
 };
 
 }  // namespace velvane

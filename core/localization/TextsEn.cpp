@@ -17,7 +17,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::fixEverything, "Fix Everything"},
     {LocKey::testShareMode, "Test Share Mode"},
     {LocKey::restore, "Restore"},
-    {LocKey::openFocusSettings, "Open Focus Settings"},
+    {LocKey::openFocusSettings, "Open notification settings"},
     {LocKey::markHandled, "Mark as handled"},
     {LocKey::embarrassmentScore, "Embarrassment Score"},
     {LocKey::riskLow, "Low Risk"},
@@ -27,7 +27,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::why, "Why?"},
     {LocKey::settings, "Settings"},
     {LocKey::quit, "Quit"},
-    {LocKey::hideFinder, "Hide Finder"},
+    {LocKey::hideFinder, "Hide desktop icons"},
     {LocKey::filesOnDesktop, "files on desktop"},
     {LocKey::notificationsMayAppear, "Notifications may appear"},
     {LocKey::privateAppsVisible, "visible"},
@@ -43,7 +43,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::attentionNeeded, "Needs attention"},
     {LocKey::notCheckedYet, "Not checked yet"},
     {LocKey::cameraNeedsAccess, "Velvane needs camera access"},
-    {LocKey::openSystemSettings, "Open System Settings"},
+    {LocKey::openSystemSettings, "Open Settings"},
     {LocKey::noCameraFound, "No camera found"},
     {LocKey::cameraPreview, "Camera Preview"},
     {LocKey::addApp, "Add app"},
@@ -56,7 +56,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::visible, "Visible"},
     {LocKey::hidden, "Hidden"},
     {LocKey::notRunning, "Not running"},
-    {LocKey::openFocus, "Open Focus"},
+    {LocKey::openFocus, "Do Not Disturb"},
     {LocKey::micWorking, "Working"},
     {LocKey::micSaySomething, "Say something…"},
     {LocKey::micAccessDenied, "Access denied"},
@@ -88,7 +88,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::micNote, "Audio is never recorded or uploaded — the test is local and discarded."},
     {LocKey::checkNotifications, "Check notifications"},
     {LocKey::notifHandled, "Notifications already handled"},
-    {LocKey::notifNote, "macOS doesn't expose Focus status reliably, so this is a manual reminder."},
+    {LocKey::notifNote, "Your desktop doesn't report Do Not Disturb reliably, so this is a manual reminder."},
     {LocKey::rehiddenTitle, "Hidden by Velvane"},
     {LocKey::rehiddenReason, "stays hidden because Velvane privacy mode is active."},
     {LocKey::privacyOnTitle, "Privacy mode on"},
@@ -98,7 +98,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::undo, "Undo"},
     {LocKey::reveal, "Reveal"},
     {LocKey::onboardTitle, "Welcome to Velvane"},
-    {LocKey::onboardBody, "Before each call, Velvane checks your camera, microphone, notifications and screen so you don't share anything private. It needs your permission for each — everything stays on your Mac and nothing is recorded or uploaded."},
+    {LocKey::onboardBody, "Before each call, Velvane checks your camera, microphone, notifications and screen so you don't share anything private. It needs your permission for each — everything stays on your computer and nothing is recorded or uploaded."},
     {LocKey::onboardRequest, "Grant access"},
     {LocKey::hideApps, "Hide apps"},
     {LocKey::takePhoto, "Take photo"},
@@ -109,13 +109,13 @@ constexpr TextEntry kEntries[] = {
     {LocKey::autoDetectRestart, "Restart Velvane for screen-share detection to take effect."},
     {LocKey::wizWelcomeTitle, "Share your screen without surprises"},
     {LocKey::wizWelcomeBody, "Before every call, Velvane checks your camera, mic, notifications and what's showing on screen. You walk in; the private stuff stays out."},
-    {LocKey::wizWelcomeCTA, "See if my Mac qualifies"},
+    {LocKey::wizWelcomeCTA, "See if my computer qualifies"},
     {LocKey::wizWelcomeMicro, "~30s · 3 permissions · nothing is recorded"},
-    {LocKey::wizCompatTitle, "Your Mac is perfect for this"},
+    {LocKey::wizCompatTitle, "Your computer is perfect for this"},
     {LocKey::wizCompatBelong, "You're exactly who we built Velvane for."},
-    {LocKey::wizCompatOSFail, "Velvane needs macOS 14 or newer. Please update to continue."},
+    {LocKey::wizCompatOSFail, "Velvane needs a desktop session with a standard window manager. Log in to GNOME, KDE Plasma, Xfce, MATE or Cinnamon to continue."},
     {LocKey::wizCompatContinue, "Continue"},
-    {LocKey::wizCompatCheckOS, "macOS 14+"},
+    {LocKey::wizCompatCheckOS, "Supported desktop session"},
     {LocKey::wizCompatCheckCamMic, "Camera and microphone"},
     {LocKey::wizCompatCheckApps, "Video-call apps"},
     {LocKey::wizPermDesktopTitle, "Tidy your desktop"},
@@ -126,8 +126,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizPermCamBody, "So you see how you look before you walk in. Nothing is recorded. First, allow access."},
     {LocKey::wizPermAllow, "Allow"},
     {LocKey::wizPermContinue, "Continue"},
-    {LocKey::wizPermDeniedHint, "Access denied. Open System Settings to grant it, then retry."},
-    {LocKey::wizPermOpenSettings, "Open System Settings"},
+    {LocKey::wizPermDeniedHint, "Access denied. Allow it in Settings, then retry."},
+    {LocKey::wizPermOpenSettings, "Open Settings"},
     {LocKey::wizValidCam, "Camera access OK — that's how they'll see you"},
     {LocKey::wizValidMic, "We hear you loud and clear"},
     {LocKey::wizValidDesktop, "Ready to hide your desktop"},
@@ -138,8 +138,15 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryStart, "Start using Velvane"},
 };
 
+constexpr PluralEntry kPlurals[] = {
+    {LocKey::filesOnDesktop, PluralCategory::one, "%@ file on desktop"},
+    {LocKey::wizSummaryDesktop, PluralCategory::one, "Desktop · %@ file to hide"},
+};
+
 }  // namespace
 
 std::span<const TextEntry> englishTexts() { return kEntries; }
+
+std::span<const PluralEntry> englishPlurals() { return kPlurals; }
 
 }  // namespace velvane

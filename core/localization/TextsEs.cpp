@@ -6,7 +6,7 @@ namespace {
 
 constexpr TextEntry kEntries[] = {
     {LocKey::readyForCall, "¿Listo para tu llamada?"},
-    {LocKey::youAreReady, "Estás listo."},
+    {LocKey::youAreReady, "Todo listo."},
     {LocKey::needsAttention, "Hay algunas cosas que requieren atención."},
     {LocKey::sharingExposes, "Compartir ahora podría exponer cosas privadas."},
     {LocKey::camera, "Cámara"},
@@ -17,7 +17,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::fixEverything, "Arreglarlo todo"},
     {LocKey::testShareMode, "Probar modo compartir"},
     {LocKey::restore, "Restaurar"},
-    {LocKey::openFocusSettings, "Abrir ajustes de Concentración"},
+    {LocKey::openFocusSettings, "Configurar notificaciones"},
     {LocKey::markHandled, "Marcar como resuelto"},
     {LocKey::embarrassmentScore, "Índice de vergüenza"},
     {LocKey::riskLow, "Riesgo bajo"},
@@ -25,9 +25,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::riskHigh, "Riesgo alto"},
     {LocKey::riskVeryHigh, "Riesgo muy alto"},
     {LocKey::why, "¿Por qué?"},
-    {LocKey::settings, "Ajustes"},
+    {LocKey::settings, "Configuración"},
     {LocKey::quit, "Salir"},
-    {LocKey::hideFinder, "Ocultar Finder"},
+    {LocKey::hideFinder, "Ocultar iconos del escritorio"},
     {LocKey::filesOnDesktop, "archivos en el escritorio"},
     {LocKey::notificationsMayAppear, "Pueden aparecer notificaciones"},
     {LocKey::privateAppsVisible, "visibles"},
@@ -43,7 +43,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::attentionNeeded, "Requiere atención"},
     {LocKey::notCheckedYet, "Aún sin comprobar"},
     {LocKey::cameraNeedsAccess, "Velvane necesita acceso a la cámara"},
-    {LocKey::openSystemSettings, "Abrir Ajustes del Sistema"},
+    {LocKey::openSystemSettings, "Abrir Configuración"},
     {LocKey::noCameraFound, "No se encontró ninguna cámara"},
     {LocKey::cameraPreview, "Vista previa de la cámara"},
     {LocKey::addApp, "Añadir app"},
@@ -52,11 +52,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::editApps, "Editar apps"},
     {LocKey::remove, "Quitar"},
     {LocKey::hidePrivateApps, "Ocultar apps privadas"},
-    {LocKey::addPrivateAppsHint, "Añade apps privadas en Ajustes."},
+    {LocKey::addPrivateAppsHint, "Añade apps privadas en Configuración."},
     {LocKey::visible, "Visible"},
     {LocKey::hidden, "Oculta"},
-    {LocKey::notRunning, "Sin ejecutar"},
-    {LocKey::openFocus, "Abrir Concentración"},
+    {LocKey::notRunning, "Cerrada"},
+    {LocKey::openFocus, "No molestar"},
     {LocKey::micWorking, "Funciona"},
     {LocKey::micSaySomething, "Di algo…"},
     {LocKey::micAccessDenied, "Acceso denegado"},
@@ -87,8 +87,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::micLiveMonitor, "Escucha en directo"},
     {LocKey::micNote, "El audio nunca se graba ni se sube — la prueba es local y se descarta."},
     {LocKey::checkNotifications, "Revisar notificaciones"},
-    {LocKey::notifHandled, "Notificaciones ya revisadas"},
-    {LocKey::notifNote, "macOS no indica el estado de Concentración de forma fiable, así que esto es un recordatorio manual."},
+    {LocKey::notifHandled, "Notificaciones ya resueltas"},
+    {LocKey::notifNote, "Tu escritorio no indica de forma fiable el modo No molestar, así que esto es un recordatorio manual."},
     {LocKey::rehiddenTitle, "Ocultada por Velvane"},
     {LocKey::rehiddenReason, "se mantiene oculta porque el modo privacidad de Velvane está activo."},
     {LocKey::privacyOnTitle, "Modo privacidad activado"},
@@ -98,7 +98,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::undo, "Deshacer"},
     {LocKey::reveal, "Mostrar"},
     {LocKey::onboardTitle, "Te damos la bienvenida a Velvane"},
-    {LocKey::onboardBody, "Antes de cada llamada, Velvane comprueba tu cámara, micrófono, notificaciones y pantalla para que no compartas nada privado. Necesita tu permiso para cada uno — todo se queda en tu Mac y nada se graba ni se sube."},
+    {LocKey::onboardBody, "Antes de cada llamada, Velvane comprueba tu cámara, micrófono, notificaciones y pantalla para que no compartas nada privado. Necesita tu permiso para cada uno — todo se queda en tu ordenador y nada se graba ni se sube."},
     {LocKey::onboardRequest, "Conceder acceso"},
     {LocKey::hideApps, "Ocultar apps"},
     {LocKey::takePhoto, "Hacer foto"},
@@ -109,13 +109,13 @@ constexpr TextEntry kEntries[] = {
     {LocKey::autoDetectRestart, "Reinicia Velvane para que la detección de pantalla compartida surta efecto."},
     {LocKey::wizWelcomeTitle, "Comparte tu pantalla sin sorpresas"},
     {LocKey::wizWelcomeBody, "Antes de cada llamada, Velvane comprueba tu cámara, micrófono, notificaciones y lo que se ve en pantalla. Tú entras; lo privado se queda fuera."},
-    {LocKey::wizWelcomeCTA, "Ver si mi Mac es compatible"},
-    {LocKey::wizWelcomeMicro, "~30s · 3 permisos · no se graba nada"},
-    {LocKey::wizCompatTitle, "Tu Mac es perfecto para esto"},
+    {LocKey::wizWelcomeCTA, "Ver si mi ordenador es compatible"},
+    {LocKey::wizWelcomeMicro, "~30 s · 3 permisos · no se graba nada"},
+    {LocKey::wizCompatTitle, "Tu ordenador es perfecto para esto"},
     {LocKey::wizCompatBelong, "Eres justo la persona para la que creamos Velvane."},
-    {LocKey::wizCompatOSFail, "Velvane necesita macOS 14 o posterior. Actualiza para continuar."},
+    {LocKey::wizCompatOSFail, "Velvane necesita una sesión de escritorio con un gestor de ventanas estándar. Inicia sesión en GNOME, KDE Plasma, Xfce, MATE o Cinnamon para continuar."},
     {LocKey::wizCompatContinue, "Continuar"},
-    {LocKey::wizCompatCheckOS, "macOS 14+"},
+    {LocKey::wizCompatCheckOS, "Sesión de escritorio compatible"},
     {LocKey::wizCompatCheckCamMic, "Cámara y micrófono"},
     {LocKey::wizCompatCheckApps, "Apps de videollamada"},
     {LocKey::wizPermDesktopTitle, "Ordena tu escritorio"},
@@ -126,8 +126,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizPermCamBody, "Para que veas cómo te ves antes de entrar. No se graba nada. Primero, permite el acceso."},
     {LocKey::wizPermAllow, "Permitir"},
     {LocKey::wizPermContinue, "Continuar"},
-    {LocKey::wizPermDeniedHint, "Acceso denegado. Abre Ajustes del Sistema para concederlo y vuelve a intentarlo."},
-    {LocKey::wizPermOpenSettings, "Abrir Ajustes del Sistema"},
+    {LocKey::wizPermDeniedHint, "Acceso denegado. Permítelo en Configuración y vuelve a intentarlo."},
+    {LocKey::wizPermOpenSettings, "Abrir Configuración"},
     {LocKey::wizValidCam, "Acceso a la cámara OK — así es como te verán"},
     {LocKey::wizValidMic, "Te oímos alto y claro"},
     {LocKey::wizValidDesktop, "Listo para ocultar tu escritorio"},
@@ -138,8 +138,16 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryStart, "Empezar a usar Velvane"},
 };
 
+constexpr PluralEntry kPlurals[] = {
+    {LocKey::filesOnDesktop, PluralCategory::one, "%@ archivo en el escritorio"},
+    {LocKey::privateAppsVisible, PluralCategory::one, "%@ visible"},
+    {LocKey::wizSummaryDesktop, PluralCategory::one, "Escritorio · %@ archivo que ocultar"},
+};
+
 }  // namespace
 
 std::span<const TextEntry> spanishTexts() { return kEntries; }
+
+std::span<const PluralEntry> spanishPlurals() { return kPlurals; }
 
 }  // namespace velvane

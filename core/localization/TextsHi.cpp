@@ -17,7 +17,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::fixEverything, "सब ठीक करें"},
     {LocKey::testShareMode, "शेयर मोड टेस्ट करें"},
     {LocKey::restore, "रीस्टोर करें"},
-    {LocKey::openFocusSettings, "फ़ोकस सेटिंग्स खोलें"},
+    {LocKey::openFocusSettings, "सूचना सेटिंग्स खोलें"},
     {LocKey::markHandled, "निपटाया हुआ मार्क करें"},
     {LocKey::embarrassmentScore, "शर्मिंदगी स्कोर"},
     {LocKey::riskLow, "कम जोखिम"},
@@ -27,7 +27,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::why, "क्यों?"},
     {LocKey::settings, "सेटिंग्स"},
     {LocKey::quit, "बंद करें"},
-    {LocKey::hideFinder, "Finder छिपाएँ"},
+    {LocKey::hideFinder, "डेस्कटॉप आइकन छिपाएँ"},
     {LocKey::filesOnDesktop, "फ़ाइलें डेस्कटॉप पर"},
     {LocKey::notificationsMayAppear, "सूचनाएँ दिख सकती हैं"},
     {LocKey::privateAppsVisible, "दिख रहे हैं"},
@@ -43,7 +43,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::attentionNeeded, "ध्यान देना ज़रूरी है"},
     {LocKey::notCheckedYet, "अभी जाँचा नहीं गया"},
     {LocKey::cameraNeedsAccess, "Velvane को कैमरा ऐक्सेस चाहिए"},
-    {LocKey::openSystemSettings, "सिस्टम सेटिंग्स खोलें"},
+    {LocKey::openSystemSettings, "सेटिंग्स खोलें"},
     {LocKey::noCameraFound, "कोई कैमरा नहीं मिला"},
     {LocKey::cameraPreview, "कैमरा प्रीव्यू"},
     {LocKey::addApp, "ऐप जोड़ें"},
@@ -56,14 +56,14 @@ constexpr TextEntry kEntries[] = {
     {LocKey::visible, "दिख रहा है"},
     {LocKey::hidden, "छिपा है"},
     {LocKey::notRunning, "नहीं चल रहा"},
-    {LocKey::openFocus, "फ़ोकस खोलें"},
+    {LocKey::openFocus, "परेशान न करें"},
     {LocKey::micWorking, "काम कर रहा है"},
     {LocKey::micSaySomething, "कुछ बोलिए…"},
     {LocKey::micAccessDenied, "ऐक्सेस नहीं मिला"},
     {LocKey::micNoInput, "कोई इनपुट डिवाइस नहीं"},
     {LocKey::recordTitle, "रिकॉर्ड करें"},
     {LocKey::recordingTitle, "रिकॉर्ड हो रहा है…"},
-    {LocKey::playingTitle, "चल रहा है…"},
+    {LocKey::playingTitle, "प्ले हो रहा है…"},
     {LocKey::tabGeneral, "सामान्य"},
     {LocKey::tabApps, "ऐप्स"},
     {LocKey::tabPermissions, "अनुमतियाँ"},
@@ -88,7 +88,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::micNote, "ऑडियो कभी रिकॉर्ड या अपलोड नहीं होता — टेस्ट आपके डिवाइस पर ही होता है और फिर मिटा दिया जाता है।"},
     {LocKey::checkNotifications, "सूचनाएँ जाँचें"},
     {LocKey::notifHandled, "सूचनाएँ पहले ही निपटा दी गईं"},
-    {LocKey::notifNote, "macOS फ़ोकस की स्थिति भरोसेमंद तरीके से नहीं बताता, इसलिए यह एक मैन्युअल रिमाइंडर है।"},
+    {LocKey::notifNote, "आपका डेस्कटॉप ‘परेशान न करें’ की स्थिति भरोसेमंद तरीके से नहीं बताता, इसलिए यह एक मैन्युअल रिमाइंडर है।"},
     {LocKey::rehiddenTitle, "Velvane ने छिपाया"},
     {LocKey::rehiddenReason, "छिपा रहेगा क्योंकि Velvane का प्राइवेसी मोड चालू है।"},
     {LocKey::privacyOnTitle, "प्राइवेसी मोड चालू"},
@@ -98,7 +98,7 @@ constexpr TextEntry kEntries[] = {
     {LocKey::undo, "पूर्ववत करें"},
     {LocKey::reveal, "दिखाएँ"},
     {LocKey::onboardTitle, "Velvane में आपका स्वागत है"},
-    {LocKey::onboardBody, "हर कॉल से पहले Velvane आपका कैमरा, माइक्रोफ़ोन, सूचनाएँ और स्क्रीन जाँचता है, ताकि आप कुछ भी निजी शेयर न करें। इसके लिए हर एक की अनुमति चाहिए — सब कुछ आपके Mac पर ही रहता है और कुछ भी रिकॉर्ड या अपलोड नहीं होता।"},
+    {LocKey::onboardBody, "हर कॉल से पहले Velvane आपका कैमरा, माइक्रोफ़ोन, सूचनाएँ और स्क्रीन जाँचता है, ताकि आप कुछ भी निजी शेयर न करें। इसके लिए हर एक की अनुमति चाहिए — सब कुछ आपके कंप्यूटर पर ही रहता है और कुछ भी रिकॉर्ड या अपलोड नहीं होता।"},
     {LocKey::onboardRequest, "ऐक्सेस दें"},
     {LocKey::hideApps, "ऐप्स छिपाएँ"},
     {LocKey::takePhoto, "फ़ोटो लें"},
@@ -109,13 +109,13 @@ constexpr TextEntry kEntries[] = {
     {LocKey::autoDetectRestart, "स्क्रीन-शेयर पहचान लागू करने के लिए Velvane को रीस्टार्ट करें।"},
     {LocKey::wizWelcomeTitle, "बिना किसी सरप्राइज़ के अपनी स्क्रीन शेयर करें"},
     {LocKey::wizWelcomeBody, "हर कॉल से पहले Velvane आपका कैमरा, माइक, सूचनाएँ और स्क्रीन पर दिख रही चीज़ें जाँचता है। आप कॉल में आते हैं; निजी चीज़ें बाहर रहती हैं।"},
-    {LocKey::wizWelcomeCTA, "देखें कि मेरा Mac योग्य है या नहीं"},
-    {LocKey::wizWelcomeMicro, "~30s · 3 अनुमतियाँ · कुछ भी रिकॉर्ड नहीं होता"},
-    {LocKey::wizCompatTitle, "आपका Mac इसके लिए बिल्कुल सही है"},
+    {LocKey::wizWelcomeCTA, "देखें कि मेरा कंप्यूटर योग्य है या नहीं"},
+    {LocKey::wizWelcomeMicro, "~30 सेकंड · 3 अनुमतियाँ · कुछ भी रिकॉर्ड नहीं होता"},
+    {LocKey::wizCompatTitle, "आपका कंप्यूटर इसके लिए बिल्कुल सही है"},
     {LocKey::wizCompatBelong, "हमने Velvane ठीक आप जैसे लोगों के लिए बनाया है।"},
-    {LocKey::wizCompatOSFail, "Velvane को macOS 14 या नया वर्शन चाहिए। जारी रखने के लिए कृपया अपडेट करें।"},
+    {LocKey::wizCompatOSFail, "Velvane को मानक विंडो मैनेजर वाला डेस्कटॉप सेशन चाहिए। जारी रखने के लिए GNOME, KDE Plasma, Xfce, MATE या Cinnamon में लॉग इन करें।"},
     {LocKey::wizCompatContinue, "जारी रखें"},
-    {LocKey::wizCompatCheckOS, "macOS 14+"},
+    {LocKey::wizCompatCheckOS, "समर्थित डेस्कटॉप सेशन"},
     {LocKey::wizCompatCheckCamMic, "कैमरा और माइक्रोफ़ोन"},
     {LocKey::wizCompatCheckApps, "वीडियो-कॉल ऐप्स"},
     {LocKey::wizPermDesktopTitle, "अपना डेस्कटॉप साफ़ करें"},
@@ -126,8 +126,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizPermCamBody, "ताकि कॉल में आने से पहले आप देख सकें कि आप कैसे दिखते हैं। कुछ भी रिकॉर्ड नहीं होता। पहले ऐक्सेस की अनुमति दें।"},
     {LocKey::wizPermAllow, "अनुमति दें"},
     {LocKey::wizPermContinue, "जारी रखें"},
-    {LocKey::wizPermDeniedHint, "ऐक्सेस नहीं मिला। अनुमति देने के लिए सिस्टम सेटिंग्स खोलें, फिर दोबारा कोशिश करें।"},
-    {LocKey::wizPermOpenSettings, "सिस्टम सेटिंग्स खोलें"},
+    {LocKey::wizPermDeniedHint, "ऐक्सेस नहीं मिला। सेटिंग्स में अनुमति दें, फिर दोबारा कोशिश करें।"},
+    {LocKey::wizPermOpenSettings, "सेटिंग्स खोलें"},
     {LocKey::wizValidCam, "कैमरा ऐक्सेस ठीक है — आप उन्हें ऐसे ही दिखेंगे"},
     {LocKey::wizValidMic, "आपकी आवाज़ साफ़-साफ़ सुनाई दे रही है"},
     {LocKey::wizValidDesktop, "आपका डेस्कटॉप छिपाने के लिए तैयार"},
@@ -138,8 +138,16 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryStart, "Velvane इस्तेमाल करना शुरू करें"},
 };
 
+constexpr PluralEntry kPlurals[] = {
+    {LocKey::filesOnDesktop, PluralCategory::one, "%@ फ़ाइल डेस्कटॉप पर"},
+    {LocKey::privateAppsVisible, PluralCategory::one, "%@ दिख रहा है"},
+    {LocKey::wizSummaryDesktop, PluralCategory::one, "डेस्कटॉप · छिपाने के लिए %@ फ़ाइल"},
+};
+
 }  // namespace
 
 std::span<const TextEntry> hindiTexts() { return kEntries; }
+
+std::span<const PluralEntry> hindiPlurals() { return kPlurals; }
 
 }  // namespace velvane

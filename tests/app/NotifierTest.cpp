@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                    prompt,
                    {"add"},
                    std::nullopt,
-                   {.title = "Vous allez partager votre écran ?",
+                   {.title = "Vous allez partager votre écran\u202F?",
                     .body = "Appuyez sur votre raccourci pour activer le mode privé."}},
         NoticeCase{"RehiddenEnglish",
                    "en",
@@ -161,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                    registerAndAdd,
                    "rehidden.org.telegram.desktop",
                    {.title = "أخفاه Velvane",
-                    .body = "Telegram يظل مخفيًا لأن وضع الخصوصية في Velvane مفعّل.",
+                    // The Latin name is isolated so that it cannot turn the line around.
+                    .body = "\u200F\u2068Telegram\u2069 يظل مخفيًا لأن وضع الخصوصية في Velvane "
+                            "مفعّل.",
                     .categoryIdentifier = "VELVANE_REHIDDEN",
                     .userInfo = telegramInfo}},
         NoticeCase{"UnknownLanguageIsEnglish",

@@ -91,6 +91,47 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{LocKey::readyForCall, "ES", "Ready for your call?"},
         LookupCase{LocKey::wizSummaryStart, "", "Start using Velvane"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    EnglishOnLinuxDesktops, LocalizerLookupTest,
+    ::testing::Values(
+        LookupCase{LocKey::openFocusSettings, "en", "Open notification settings"},
+        LookupCase{LocKey::openFocus, "en", "Do Not Disturb"},
+        LookupCase{LocKey::notifNote, "en",
+                   "Your desktop doesn't report Do Not Disturb reliably, so this is a manual "
+                   "reminder."},
+        LookupCase{LocKey::hideFinder, "en", "Hide desktop icons"},
+        LookupCase{LocKey::openSystemSettings, "en", "Open Settings"},
+        LookupCase{LocKey::wizPermOpenSettings, "en", "Open Settings"},
+        LookupCase{LocKey::wizPermDeniedHint, "en",
+                   "Access denied. Allow it in Settings, then retry."},
+        LookupCase{LocKey::onboardBody, "en",
+                   "Before each call, Velvane checks your camera, microphone, notifications and "
+                   "screen so you don't share anything private. It needs your permission for each "
+                   "— everything stays on your computer and nothing is recorded or uploaded."},
+        LookupCase{LocKey::wizWelcomeCTA, "en", "See if my computer qualifies"},
+        LookupCase{LocKey::wizCompatTitle, "en", "Your computer is perfect for this"},
+        LookupCase{LocKey::wizCompatOSFail, "en",
+                   "Velvane needs a desktop session with a standard window manager. Log in to "
+                   "GNOME, KDE Plasma, Xfce, MATE or Cinnamon to continue."},
+        LookupCase{LocKey::wizCompatCheckOS, "en", "Supported desktop session"},
+        LookupCase{LocKey::youAreReady, "es", "Todo listo."},
+        LookupCase{LocKey::youAreReady, "pt", "Tudo pronto."},
+        LookupCase{LocKey::youAreReady, "fr", "Tout est prêt."},
+        LookupCase{LocKey::copyClip, "zh", "复制"}, LookupCase{LocKey::saveFile, "zh", "保存"}));
+
+TEST(LocalizerTest, NoTableNamesAMacOnlyThing) {
+    const Localizer localizer;
+    for (std::string_view lang : {"en", "es", "zh", "hi", "ar", "pt", "fr", "ru"}) {
+        for (LocKey key : allCases<LocKey>()) {
+            const std::string_view text = localizer.string(key, lang);
+            for (std::string_view word : {"Mac", "Finder", "访达", "拷贝", "存储", "⌘"}) {
+                EXPECT_EQ(text.find(word), std::string_view::npos)
+                    << lang << " " << rawValue(key) << ": " << text;
+            }
+        }
+    }
+}
+
 struct LanguageNameCase {
     AppLanguage language;
     std::string lang;

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               "cameraRow", "Needs attention", kOrange, ""},
                       RowCase{"notificationsMayAppear", [](auto&) {}, "notificationsRow",
-                              "Notifications may appear", kOrange, "Open Focus"},
+                              "Notifications may appear", kOrange, "Do Not Disturb"},
                       RowCase{"notificationsHandled",
                               [](auto& p) {
                                   p.changePreferences([](Preferences& prefs) {
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   });
                               },
                               "notificationsRow", "Notifications already handled", kGreen,
-                              "Open Focus"},
+                              "Do Not Disturb"},
                       RowCase{"desktopEmpty", [](auto&) {}, "desktopRow", "0 files on desktop",
                               kGreen, "Hide desktop"},
                       RowCase{"desktopFiles",
@@ -254,6 +254,50 @@ INSTANTIATE_TEST_SUITE_P(
                                   p.coordinator.isPrivacyModeActive = [] { return true; };
                               },
                               "privateAppsRow", "You're ready.", kGreen, "Restore"}),
+    testing::CaseName());
+
+struct CountCase {
+    std::string name;
+    QString lang;
+    int desktopFiles;
+    int visibleApps;
+    QString desktopDetail;
+    QString appsDetail;
+
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CountDetailTest : public MeetingReadinessViewTest,
+                        public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountDetailTest, CountsReadInTheLanguagesPluralForm) {
+    const CountCase& c = GetParam();
+    for (int i = 0; i < c.desktopFiles; ++i) {
+        panel.putOnDesktop("file" + std::to_string(i) + ".txt");
+    }
+    launchPrivate(panel, c.visibleApps, c.visibleApps);
+    panel.model.setLang(c.lang);
+    panel.refresh();
+    panel.show();
+
+    EXPECT_EQ(textIn("desktopRow", "detail"), c.desktopDetail);
+    EXPECT_EQ(textIn("privateAppsRow", "detail"), c.appsDetail);
+    EXPECT_EQ(textOf(panel.item("privateAppsStatus")), c.appsDetail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CountDetailTest,
+    ::testing::Values(
+        CountCase{"englishOne", "en", 1, 1, "1 file on desktop", "1 visible"},
+        CountCase{"frenchOne", "fr", 1, 1, "1 fichier sur le bureau", "1 visible"},
+        CountCase{"frenchTwo", "fr", 2, 2, "2 fichiers sur le bureau", "2 visibles"},
+        CountCase{"russianFew", "ru", 2, 2, "2 файла на рабочем столе", "2 на виду"},
+        CountCase{"russianMany", "ru", 5, 1, "5 файлов на рабочем столе", "1 на виду"},
+        CountCase{"arabicDual", "ar", 2, 1, "ملفان على سطح المكتب", "تطبيق واحد ظاهر"},
+        CountCase{"arabicFew", "ar", 3, 3,
+                  QString::fromUtf8("\u200F\u20683\u2069 ملفات على سطح المكتب"),
+                  QString::fromUtf8("\u200F\u20683\u2069 تطبيقات ظاهرة")},
+        CountCase{"chinese", "zh", 1, 2, "1 个桌面文件", "2 个可见"}),
     testing::CaseName());
 
 TEST_F(MeetingReadinessViewTest, DangerRowsAreRedWithAnOrangeDetail) {

@@ -106,7 +106,9 @@ TEST_F(OnboardingWizardViewTest, AnUnsupportedSystemShowsTheWarningAndNoWayOn) {
     EXPECT_EQ(tintOf(warning), testing::kOrange);
     QQuickItem* failure = wizard.item(QStringLiteral("compatibilityFailure"));
     EXPECT_TRUE(failure->isVisible());
-    EXPECT_EQ(textOf(failure), "Velvane needs macOS 14 or newer. Please update to continue.");
+    EXPECT_EQ(textOf(failure),
+              "Velvane needs a desktop session with a standard window manager. Log in to GNOME, "
+              "KDE Plasma, Xfce, MATE or Cinnamon to continue.");
     EXPECT_EQ(wizard.primaryButton(), nullptr);
     EXPECT_FALSE(wizard.item(QStringLiteral("compatibilityChecks"))->isVisible());
     EXPECT_TRUE(wizard.visibleNamed(QStringLiteral("progressDot1")).front()->width() == 20);
@@ -133,14 +135,14 @@ TEST_P(SupportedSystemTest, ShowsTheThreeChecksAndContinue) {
     wizard.start("en", kCompatibility);
 
     EXPECT_EQ(textOf(wizard.item(QStringLiteral("compatibilityTitle"))),
-              QString::fromUtf8("Your Mac is perfect for this \u2728"));
+              QString::fromUtf8("Your computer is perfect for this \u2728"));
     const struct {
         const char* row;
         bool ok;
         QString title;
         QString detail;
     } rows[] = {
-        {"checkOS", true, "macOS 14+", ""},
+        {"checkOS", true, "Supported desktop session", ""},
         {"checkCamMic", c.camMicOk, "Camera and microphone", ""},
         {"checkApps", c.appsOk, "Video-call apps", c.appsDetail},
     };
@@ -221,7 +223,7 @@ TEST_P(PermissionStepTest, ShowsTheTextButtonsAndPreviewOfItsStatus) {
     EXPECT_EQ(wizard.item(QStringLiteral("openSettingsButton"))->isVisible(), c.deniedHint);
     QQuickItem* hint = wizard.item(QStringLiteral("deniedHint"));
     EXPECT_EQ(hint->isVisible(), c.deniedHint);
-    EXPECT_EQ(textOf(hint), "Access denied. Open System Settings to grant it, then retry.");
+    EXPECT_EQ(textOf(hint), "Access denied. Allow it in Settings, then retry.");
     EXPECT_EQ(testing::eightBit(hint->property("color").value<QColor>()), testing::kOrange);
     for (const char* preview : {"desktopIllustration", "micPlaceholder", "audioLevelBar",
                                 "cameraPlaceholder", "cameraPreview"}) {
@@ -328,6 +330,37 @@ TEST_F(OnboardingWizardViewTest, TheSummaryCountsTheDesktopFilesAndFinishes) {
     EXPECT_EQ(textOf(wizard.primaryButton()), "Start using Velvane");
     wizard.click(wizard.primaryButton());
     EXPECT_TRUE(finished);
+}
+
+struct SummaryCountCase {
+    const char* lang;
+    int files;
+    const char* expected;
+};
+
+TEST_F(OnboardingWizardViewTest, TheSummaryCountReadsInThePluralFormOfTheLanguage) {
+    const SummaryCountCase cases[] = {
+        {"en", 1, "Desktop \u00b7 1 file to hide"},
+        {"ru", 2, "Рабочий стол \u00b7 2 файла к скрытию"},
+        {"ar", 2, "سطح المكتب \u00b7 ملفان للإخفاء"},
+    };
+    for (const SummaryCountCase& c : cases) {
+        testing::WizardHarness harness;
+        for (int i = 0; i < c.files; ++i) {
+            std::ofstream(harness.desktopFolder.path() / ("file" + std::to_string(i))) << "x";
+        }
+        harness.start(c.lang, kDesktop);
+        harness.click(harness.primaryButton());
+        harness.settle();
+        for (int i = 0; i < 3; ++i) {
+            harness.vm->advance();
+        }
+        harness.render();
+        ASSERT_EQ(harness.vm->stepName(), "summary") << c.lang;
+        EXPECT_EQ(textOf(harness.item(QStringLiteral("summaryDesktop"))),
+                  QString::fromUtf8(c.expected))
+            << c.lang;
+    }
 }
 
 // The leading edge is on the right: the first dot, the row symbols and the start of the

@@ -27,7 +27,7 @@ ColumnLayout {
 
         WizardSummaryRow {
             objectName: "summaryDesktop"
-            text: step.vm.text("wizSummaryDesktop").replace("%@", step.vm.desktopFileCount.toString())
+            text: step.vm.countText("wizSummaryDesktop", step.vm.desktopFileCount)
         }
 
         WizardSummaryRow {
