@@ -7,7 +7,13 @@ VELVANE_BUILD_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev libxcb-keysyms1-dev
+  help2man
 )
+
+# The Debian package: dpkg-shlibdeps and dpkg-buildflags for CPack's package, and what its check
+# runs on the package's files (desktop-file-validate, appstreamcli validate, lintian).
+VELVANE_PACKAGE_PACKAGES=(dpkg-dev)
+VELVANE_PACKAGE_TEST_PACKAGES=(dpkg-dev desktop-file-utils appstream lintian)
 
 # The habits CI checks: the repository's formatting and the QML linter.
 VELVANE_CHECK_PACKAGES=(clang-format qt6-declarative-dev-tools qml6-module-qtqml
