@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Velvane/panel/ReadinessPanelViews.h"
+#include "tests/ui/ItemTree.h"
 
 namespace velvane::testing {
 
@@ -23,38 +24,6 @@ void useSoftwareRenderer() {
         return true;
     }();
     (void)chosen;
-}
-
-QQuickItem* search(QObject* scope, const std::function<bool(QQuickItem*)>& matches) {
-    if (auto* item = qobject_cast<QQuickItem*>(scope)) {
-        if (matches(item)) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = search(child, matches)) {
-                return found;
-            }
-        }
-    }
-    for (QObject* child : scope->children()) {
-        if (QQuickItem* found = search(child, matches)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-void collect(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted,
-             std::vector<QQuickItem*>& found) {
-    if (!item->isVisible()) {
-        return;
-    }
-    if (wanted(item)) {
-        found.push_back(item);
-    }
-    for (QQuickItem* child : item->childItems()) {
-        collect(child, wanted, found);
-    }
 }
 
 bool isText(QQuickItem* item) {
@@ -109,11 +78,12 @@ void PanelHarness::load(const QUrl& source, const QVariantMap& properties, QSize
 }
 
 QQuickItem* PanelHarness::findIn(QObject* scope, const QString& objectName) {
-    return search(scope, [&](QQuickItem* item) { return item->objectName() == objectName; });
+    return ItemTree::find(scope,
+                          [&](QQuickItem* item) { return item->objectName() == objectName; });
 }
 
 QQuickItem* PanelHarness::textIn(QObject* scope, const QString& text) {
-    return search(scope, [&](QQuickItem* item) {
+    return ItemTree::find(scope, [&](QQuickItem* item) {
         const QVariant value = item->property("text");
         return item->metaObject()->indexOfProperty("font") >= 0 && value.isValid() &&
                value.toString() == text;
@@ -135,13 +105,13 @@ QQuickItem* PanelHarness::item(const QString& objectName) const {
 
 std::vector<QQuickItem*> PanelHarness::visibleTexts() const {
     std::vector<QQuickItem*> texts;
-    collect(view->contentItem(), isText, texts);
+    ItemTree::collectVisible(view->contentItem(), isText, texts);
     return texts;
 }
 
 std::vector<QQuickItem*> PanelHarness::visibleSymbols() const {
     std::vector<QQuickItem*> symbols;
-    collect(view->contentItem(), isSymbol, symbols);
+    ItemTree::collectVisible(view->contentItem(), isSymbol, symbols);
     return symbols;
 }
 

@@ -1,12 +1,10 @@
 #include <QDir>
-#include <QFontDatabase>
-#include <QGlyphRun>
 #include <QQuickItem>
-#include <QTextLayout>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/Glyphs.h"
 #include "tests/ui/PanelHarness.h"
 #include "tests/ui/UiPrinters.h"
 
@@ -15,38 +13,10 @@ namespace {
 
 using Mic = MicStatus;
 
-// The glyphs the text item's font, with its fallbacks, draws for its text; a glyph index of 0
-// is the font's "missing" box.
-std::vector<quint32> glyphsOf(QQuickItem* text) {
-    QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
-    layout.beginLayout();
-    while (layout.createLine().isValid()) {
-    }
-    layout.endLayout();
-    std::vector<quint32> glyphs;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        for (const quint32 glyph : run.glyphIndexes()) {
-            glyphs.push_back(glyph);
-        }
-    }
-    return glyphs;
-}
-
-bool fontsForEveryScript() {
-    for (const auto system :
-         {QFontDatabase::Latin, QFontDatabase::Cyrillic, QFontDatabase::Devanagari,
-          QFontDatabase::Arabic, QFontDatabase::SimplifiedChinese}) {
-        if (QFontDatabase::families(system).isEmpty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class PanelScreenshotTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
-        if (!fontsForEveryScript()) {
+        if (!testing::Glyphs::fontsForEveryScript()) {
             GTEST_SKIP() << "no font for every script: install fonts-noto-core and fonts-noto-cjk";
         }
         panel.changePreferences([](Preferences& p) {
@@ -71,7 +41,7 @@ TEST_P(PanelScreenshotTest, EveryTextAndSymbolIsDrawn) {
     const std::vector<QQuickItem*> texts = panel.visibleTexts();
     ASSERT_GT(texts.size(), 20u);
     for (QQuickItem* text : texts) {
-        for (const quint32 glyph : glyphsOf(text)) {
+        for (const quint32 glyph : testing::Glyphs::of(text)) {
             EXPECT_NE(glyph, 0u) << "a missing glyph in "
                                  << text->property("text").toString().toStdString();
         }

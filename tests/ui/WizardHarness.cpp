@@ -10,37 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "Velvane/panel/QmlModule.h"
+#include "tests/ui/ItemTree.h"
 
 namespace velvane::testing {
 
 namespace {
 
 const QSize kWindowSize{420, 460};
-
-QQuickItem* search(QQuickItem* item, const std::function<bool(QQuickItem*)>& matches) {
-    if (matches(item)) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = search(child, matches)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-void collect(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted,
-             std::vector<QQuickItem*>& found) {
-    if (!item->isVisible()) {
-        return;
-    }
-    if (wanted(item)) {
-        found.push_back(item);
-    }
-    for (QQuickItem* child : item->childItems()) {
-        collect(child, wanted, found);
-    }
-}
 
 // Text items and the views' own types made of one.
 bool isText(QQuickItem* item) {
@@ -102,13 +78,13 @@ void WizardHarness::showWindow() {
 }
 
 QQuickItem* WizardHarness::find(const QString& objectName) const {
-    return search(view->contentItem(),
-                  [&](QQuickItem* item) { return item->objectName() == objectName; });
+    return ItemTree::find(view->contentItem(),
+                          [&](QQuickItem* item) { return item->objectName() == objectName; });
 }
 
 QQuickItem* WizardHarness::findIn(QQuickItem* scope, const char* objectName) {
     const QString name = QString::fromLatin1(objectName);
-    return search(scope, [&](QQuickItem* item) { return item->objectName() == name; });
+    return ItemTree::find(scope, [&](QQuickItem* item) { return item->objectName() == name; });
 }
 
 QQuickItem* WizardHarness::item(const QString& objectName) const {
@@ -119,13 +95,13 @@ QQuickItem* WizardHarness::item(const QString& objectName) const {
 
 std::vector<QQuickItem*> WizardHarness::visibleTexts() const {
     std::vector<QQuickItem*> texts;
-    collect(view->contentItem(), isText, texts);
+    ItemTree::collectVisible(view->contentItem(), isText, texts);
     return texts;
 }
 
 std::vector<QQuickItem*> WizardHarness::visibleNamed(const QString& objectName) const {
     std::vector<QQuickItem*> items;
-    collect(
+    ItemTree::collectVisible(
         view->contentItem(), [&](QQuickItem* item) { return item->objectName() == objectName; },
         items);
     return items;

@@ -1,46 +1,22 @@
-#include <QFont>
-#include <QFontDatabase>
-#include <QGlyphRun>
 #include <QQuickItem>
 #include <QRectF>
-#include <QTextLayout>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/Glyphs.h"
 #include "tests/ui/WizardHarness.h"
 
 namespace velvane {
 namespace {
 
-bool fontsForEveryScript() {
-    for (const auto system :
-         {QFontDatabase::Latin, QFontDatabase::Cyrillic, QFontDatabase::Devanagari,
-          QFontDatabase::Arabic, QFontDatabase::SimplifiedChinese}) {
-        if (QFontDatabase::families(system).isEmpty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether the text item's font, with its fallbacks, has a glyph for every character.
 bool everyGlyphDrawn(QQuickItem* text) {
-    QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
-    layout.beginLayout();
-    while (layout.createLine().isValid()) {
-    }
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        for (const quint32 glyph : run.glyphIndexes()) {
-            if (glyph == 0) {
-                return false;
-            }
-        }
-    }
-    return true;
+    const std::vector<quint32> glyphs = testing::Glyphs::of(text);
+    return std::find(glyphs.begin(), glyphs.end(), 0u) == glyphs.end();
 }
 
 QRectF sceneRect(QQuickItem* item) {
@@ -98,7 +74,7 @@ const Scene kScenes[] = {
 class WizardScreenshotTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
-        if (!fontsForEveryScript()) {
+        if (!testing::Glyphs::fontsForEveryScript()) {
             GTEST_SKIP() << "no font for every script: install fonts-noto-core and fonts-noto-cjk";
         }
     }
