@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <map>
 
 namespace velvane::BrandImage {
 
@@ -23,9 +24,7 @@ QUrl urlOf(const QString& path) {
     return QUrl::fromLocalFile(path);
 }
 
-}  // namespace
-
-std::optional<QUrl> source(const QString& name, const QString& folder) {
+std::optional<QUrl> lookUp(const QString& name, const QString& folder) {
     for (const char* extension : {"svg", "png"}) {
         const QString path =
             QDir(folder).filePath(name + QLatin1Char('.') + QLatin1String(extension));
@@ -34,6 +33,22 @@ std::optional<QUrl> source(const QString& name, const QString& folder) {
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+// The application's resources never change while it runs, so each of their images is read once.
+std::optional<QUrl> source(const QString& name, const QString& folder) {
+    if (!folder.startsWith(QLatin1Char(':'))) {
+        return lookUp(name, folder);
+    }
+    static std::map<QString, std::optional<QUrl>> resourceImages;
+    const QString key = folder + QLatin1Char('/') + name;
+    const auto known = resourceImages.find(key);
+    if (known != resourceImages.end()) {
+        return known->second;
+    }
+    return resourceImages.emplace(key, lookUp(name, folder)).first->second;
 }
 
 }  // namespace velvane::BrandImage
