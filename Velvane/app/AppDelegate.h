@@ -48,9 +48,9 @@ class AppDelegate : public QObject {
     static constexpr double secondRefreshDelay = 0.4;
     static constexpr double outsideClickDelay = 0.12;
     static constexpr double popoverAfterOnboardingDelay = 0.2;
-    // The next panel is built this long after the launch and after each closing, so that a
-    // click only shows it.
-    static constexpr double panelPreparationDelay = 0.5;
+    // The next panel is built this long after the launch and after each closing (once the icon
+    // is shown and the closing is drawn), so that a click only shows it.
+    static constexpr double panelPreparationDelay = 0.1;
 
     explicit AppDelegate(AppServices services, QObject* parent = nullptr);
     AppDelegate(const AppDelegate&) = delete;
