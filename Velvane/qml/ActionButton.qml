@@ -28,6 +28,11 @@ AbstractButton {
         minimumScale: button.minimumScale
     }
 
+    FocusRing {
+        control: button
+        radius: 15
+    }
+
     background: Item {
         PrimaryGradient {
             anchors.fill: parent

@@ -49,10 +49,16 @@ ColumnLayout {
             }
 
             AbstractButton {
+                id: clearSearchButton
                 objectName: "clearSearchButton"
                 visible: editor.panel.appQuery !== ""
                 hoverEnabled: false
                 padding: 0
+                Accessible.name: editor.panel.t("clearSearch")
+                FocusRing {
+                    control: clearSearchButton
+                    radius: height / 2
+                }
                 contentItem: SymbolIcon {
                     symbol: "xmark.circle.fill"
                     tint: Style.secondaryLabelColor

@@ -23,6 +23,11 @@ Button {
         tint: chip.enabled ? Style.labelColor : Style.secondaryLabelColor
     }
 
+    FocusRing {
+        control: chip
+        radius: 13
+    }
+
     background: Rectangle {
         radius: 10
         color: Style.neutralFill

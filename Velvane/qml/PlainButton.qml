@@ -13,6 +13,11 @@ AbstractButton {
     padding: 0
     opacity: pressed ? 0.6 : 1
 
+    FocusRing {
+        control: button
+        radius: 4
+    }
+
     contentItem: SymbolLabel {
         text: button.text
         symbol: button.symbol

@@ -633,6 +633,7 @@ TEST_F(MeetingReadinessViewTest, StaysLightWhenTheDesktopIsDark) {
     for (const char* role : {"windowText", "text", "buttonText"}) {
         surroundings->setProperty(role, QColor(Qt::white));
     }
+    panel.view->rootObject()->setProperty("editingApps", true);
     panel.view->rootObject()->setProperty("showingTestShare", true);
     panel.render();
 
