@@ -104,7 +104,10 @@ int run(QApplication& application, LinuxPlatform& platform) {
     SystemClock clock;
     TrayStatusItem statusItem;
     PopoverWindow popover;
-    DesktopScreens screens;
+    DesktopScreens screens(platform.knowsPointerPosition());
+    if (!platform.knowsPointerPosition()) {
+        popover.closeWhenApplicationLosesFocus();
+    }
     FileSaveDialog saveDialog;
     CameraPreviewManager cameraManager(
         platform.captureDevices(), mainQueue,

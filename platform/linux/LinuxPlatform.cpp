@@ -29,6 +29,10 @@ LinuxPlatform::LinuxPlatform()
 
 LinuxPlatform::~LinuxPlatform() = default;
 
+bool LinuxPlatform::knowsPointerPosition() const {
+    return SessionEnvironment::current().knowsPointerPosition();
+}
+
 void LinuxPlatform::chooseDisplayForOwnWindows() {
     const SessionEnvironment session = SessionEnvironment::current();
     if (session.isWayland() && session.x11Display &&
