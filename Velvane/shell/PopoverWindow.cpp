@@ -95,6 +95,15 @@ void PopoverWindow::close() {
     }
 }
 
+void PopoverWindow::closeWhenApplicationLosesFocus() {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive && isShown()) {
+                    close();
+                }
+            });
+}
+
 void PopoverWindow::visibilityChanged(bool visible) {
     if (!visible && closedHandler_) {
         closedHandler_();
