@@ -20,6 +20,11 @@ ColumnLayout {
         radius: 8
         color: Style.neutralFill
 
+        FocusRing {
+            shown: queryField.activeFocus
+            radius: 11
+        }
+
         RowLayout {
             id: search
             anchors.fill: parent

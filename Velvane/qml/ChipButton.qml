@@ -14,6 +14,7 @@ Button {
     hoverEnabled: false
     font.pixelSize: Style.callout
     opacity: pressed ? 0.6 : 1
+    Accessible.name: text
 
     contentItem: SymbolLabel {
         text: chip.text

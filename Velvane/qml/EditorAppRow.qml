@@ -53,6 +53,7 @@ RowLayout {
         padding: 0
         opacity: pressed ? 0.6 : 1
         text: row.panel.t("add")
+        Accessible.name: text
         FocusRing {
             control: addButton
             radius: 4

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Templates as T
 
-// The mark of the keyboard focus: a ring just outside the control it is declared in, shown while
-// that control has the focus from the keyboard.
+// The mark of the keyboard focus: a ring just outside the item it is declared in, shown while
+// `control` has the focus from the keyboard (or while `shown` says so, for a field that is not a
+// control).
 Rectangle {
-    required property T.Control control
+    property T.Control control: null
+    property bool shown: control !== null && control.visualFocus
 
     objectName: "focusRing"
     anchors.fill: parent
@@ -14,5 +16,5 @@ Rectangle {
     color: "transparent"
     border.width: 2
     border.color: Style.accent
-    visible: control.visualFocus
+    visible: shown
 }

@@ -109,6 +109,7 @@ ReadinessPanelBase {
 
             ColumnLayout {
                 id: scrolled
+                objectName: "scrolledContent"
                 width: scroller.width
                 spacing: 10
 

@@ -12,6 +12,7 @@ AbstractButton {
     hoverEnabled: false
     padding: 0
     opacity: pressed ? 0.6 : 1
+    Accessible.name: text
 
     FocusRing {
         control: button

@@ -152,6 +152,7 @@ Card {
                 objectName: "editorSaveButton"
                 visible: card.editing
                 text: card.panel.t("saveFile")
+                Accessible.name: text
                 hoverEnabled: false
                 leftPadding: 16
                 rightPadding: 16
