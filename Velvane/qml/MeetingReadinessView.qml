@@ -90,8 +90,13 @@ ReadinessPanelBase {
             interactive: contentHeight > height
             clip: interactive
 
+            // In the panel's margin beside the cards, so that it covers none of them.
             ScrollBar.vertical: ScrollBar {
                 objectName: "panelScrollBar"
+                parent: panel
+                x: panel.viewModel.rightToLeft ? content.x - width - 1 : content.x + content.width + 1
+                y: content.y + scroller.y
+                height: scroller.height
                 policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
