@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 #include <set>
@@ -75,6 +76,19 @@ TEST_P(PanelOnALowScreenTest, TheContentScrollsAndBothActionsStayInView) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, PanelOnALowScreenTest,
                          ::testing::Values(kLowScreenWithoutPanel, kLowScreenBelowAPanel));
+
+TEST_F(PanelFixture, OnALowScreenThePhotoReviewKeepsItsButtonsInView) {
+    panel.show(kLowScreenBelowAPanel);
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    panel.model.setCapturedPhoto(photo);
+    panel.render();
+
+    QQuickItem* buttons = panel.item("photoButtons");
+    EXPECT_TRUE(buttons->isVisible());
+    EXPECT_TRUE(inside(sceneRect(buttons), window()));
+    EXPECT_TRUE(inside(sceneRect(panel.item("photoReview")), window()));
+}
 
 TEST_F(PanelFixture, InArabicTheScrollBarIsOnTheLeft) {
     panel.model.setLang("ar");
