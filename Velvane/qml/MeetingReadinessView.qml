@@ -40,7 +40,7 @@ ReadinessPanelBase {
     readonly property Item focusedItem: Window.activeFocusItem
 
     // Whether `item` lies inside `scope`.
-    function contains(scope, item) {
+    function isWithin(item, scope) {
         for (let inner = item; inner; inner = inner.parent) {
             if (inner === scope)
                 return true
@@ -102,7 +102,7 @@ ReadinessPanelBase {
 
             // Scrolls just far enough to show `item` when it lies inside.
             function reveal(item) {
-                if (!interactive || !item || !panel.contains(scrolled, item))
+                if (!interactive || !item || !panel.isWithin(item, scrolled))
                     return
                 const top = item.mapToItem(scrolled, 0, 0).y - 6
                 const bottom = top + item.height + 12
