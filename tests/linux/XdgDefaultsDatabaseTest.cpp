@@ -2,11 +2,13 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -27,6 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kKey = "velvane.preferences.v1";
+// Far more than a read of a small file takes; reached only when the read blocks.
+constexpr std::chrono::seconds kPatience{20};
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -181,6 +185,32 @@ TEST_F(XdgDefaultsDatabaseTest, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced)
     EXPECT_EQ(database.data(kKey), std::nullopt);
     EXPECT_FALSE(database.set(kKey, "value"));
     EXPECT_TRUE(fs::is_directory(folder() / kKey));
+}
+
+// Anyone who can write in the folder can put a FIFO where the value was; reading it must not
+// wait for a writer that never comes.
+TEST_F(XdgDefaultsDatabaseTest, AFifoInPlaceOfTheFileIsNeitherWaitedForNorReplaced) {
+    fs::create_directories(folder());
+    const fs::path fifo = folder() / kKey;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    auto reading = std::async(std::launch::async, [&] {
+        return std::pair{database.data(kKey), database.setAside(kKey)};
+    });
+    const bool answered = reading.wait_for(kPatience) == std::future_status::ready;
+    if (!answered) {
+        // Lets the blocked open go on, so that the test can end.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        reading.wait();
+        ::close(writer);
+    }
+    ASSERT_TRUE(answered) << "reading waited for a writer of the FIFO";
+    const auto [value, copy] = reading.get();
+    EXPECT_EQ(value, std::nullopt);
+    EXPECT_EQ(copy, std::nullopt);
+    EXPECT_FALSE(database.set(kKey, "value"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(entries(folder()), std::vector<std::string>{kKey});
 }
 
 TEST_F(XdgDefaultsDatabaseTest, AnOversizedFileIsNotRead) {

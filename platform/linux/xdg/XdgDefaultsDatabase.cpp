@@ -28,6 +28,12 @@ bool isPlainFileName(std::string_view key) {
            key.find('\0') == std::string_view::npos;
 }
 
+// Without blocking: opening a FIFO put in place of a value would otherwise wait for a writer
+// that may never come. Only regular files are then read.
+int openForReading(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -319,7 +325,7 @@ std::optional<std::string> XdgDefaultsDatabase::data(std::string_view key) const
     if (!file) {
         return std::nullopt;
     }
-    UniqueFd fd(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd(openForReading(*file));
     if (!fd.valid()) {
         return std::nullopt;
     }
@@ -341,7 +347,7 @@ std::optional<std::string> XdgDefaultsDatabase::setAside(std::string_view key) {
     if (!file) {
         return std::nullopt;
     }
-    UniqueFd source(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    UniqueFd source(openForReading(*file));
     if (!source.valid() || !isCopyableFile(source.get(), maximumSetAsideSize)) {
         return std::nullopt;
     }
