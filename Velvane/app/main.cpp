@@ -24,6 +24,7 @@
 #include "Velvane/shell/QuickWizardWindow.h"
 #include "Velvane/shell/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/system/TerminationSignals.h"
 #include "platform/linux/xdg/XdgDirectories.h"
 
 namespace {
@@ -99,6 +100,11 @@ int run(QApplication& application, LinuxPlatform& platform) {
     if (role == SingleInstance::Role::alone) {
         platform.systemLog().write("Velvane: sin bus de sesión, puede haber otra instancia");
     }
+
+    // SIGTERM and SIGINT end the event loop like Quit, so that everything shuts down in order.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
+                     [] { QCoreApplication::quit(); });
 
     QtMainQueue mainQueue;
     SystemClock clock;
