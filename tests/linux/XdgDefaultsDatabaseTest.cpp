@@ -277,9 +277,13 @@ std::vector<std::string> temporariesIn(const fs::path& directory) {
 
 constexpr auto kLongAgo = std::chrono::hours(2);
 
-// A writer whose save reaches the child's file size limit part way: the limit's signal either
-// ends it there, as a kill would, or stops it there, as a save that is still going on.
+// A writer whose save reaches the child's file size limit part way, where the limit's signal
+// either kills it, or stops it as a save that is still going on.
 enum class CutShort { killed, stopped };
+
+void killHere(int) {
+    ::raise(SIGKILL);
+}
 
 void stopHere(int) {
     ::raise(SIGSTOP);
@@ -290,13 +294,33 @@ pid_t startWriterCutShort(XdgDefaultsDatabase& database, CutShort how) {
     if (writer != 0) {
         return writer;
     }
-    ::signal(SIGXFSZ, how == CutShort::killed ? SIG_DFL : stopHere);
+    ::signal(SIGXFSZ, how == CutShort::killed ? killHere : stopHere);
     const rlimit limit{.rlim_cur = 65536, .rlim_max = 65536};
     if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
         database.set(kKey, std::string(1024 * 1024, 'n'));
     }
     ::_exit(1);
 }
+
+// Kills and reaps a child, when told or at the latest when the test ends however it does.
+class KilledAtTheEnd {
+  public:
+    explicit KilledAtTheEnd(pid_t child) : child_(child) {}
+    KilledAtTheEnd(const KilledAtTheEnd&) = delete;
+    KilledAtTheEnd& operator=(const KilledAtTheEnd&) = delete;
+    ~KilledAtTheEnd() { kill(); }
+
+    void kill() {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+            child_ = -1;
+        }
+    }
+
+  private:
+    pid_t child_;
+};
 
 // What a writer cut short left: its one temporary, or none.
 std::optional<std::string> leftBy(pid_t writer, const std::vector<std::string>& before,
@@ -323,7 +347,7 @@ TEST_F(XdgDefaultsDatabaseTest, ASaveRemovesTheTemporariesOfKilledWritersAndNone
         ASSERT_GE(writer, 0);
         int status = 0;
         ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         const auto left = leftBy(writer, before, folder());
         ASSERT_TRUE(left.has_value());
         killed.push_back(*left);
@@ -331,6 +355,7 @@ TEST_F(XdgDefaultsDatabaseTest, ASaveRemovesTheTemporariesOfKilledWritersAndNone
     const std::vector<std::string> before = temporariesIn(folder());
     const pid_t stopped = startWriterCutShort(database, CutShort::stopped);
     ASSERT_GE(stopped, 0);
+    KilledAtTheEnd stoppedWriter(stopped);
     int status = 0;
     ASSERT_EQ(::waitpid(stopped, &status, WUNTRACED), stopped);
     ASSERT_TRUE(WIFSTOPPED(status));
@@ -344,8 +369,7 @@ TEST_F(XdgDefaultsDatabaseTest, ASaveRemovesTheTemporariesOfKilledWritersAndNone
     EXPECT_EQ(temporariesIn(folder()), std::vector<std::string>{*live})
         << "the killed writers' temporaries go, the stopped writer's save goes on";
 
-    ::kill(stopped, SIGKILL);
-    ::waitpid(stopped, nullptr, 0);
+    stoppedWriter.kill();
     ASSERT_TRUE(database.set(kKey, "third"));
     EXPECT_EQ(temporariesIn(folder()), std::vector<std::string>{});
     EXPECT_EQ(database.data(kKey), "third");
