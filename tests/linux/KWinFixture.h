@@ -23,6 +23,9 @@
 
 namespace velvane::testing {
 
+// The app_id of weston-terminal's windows.
+inline constexpr const char* kWaylandAppID = "org.freedesktop.weston.wayland-terminal";
+
 // KWin with Velvane's script loaded through KWinWindows, on a connection of the test's own that
 // owns Velvane's bus name as the application's does, and real clients: weston-terminal (a
 // native Wayland window) and xterm (an XWayland one). Desktop entries come only from the
@@ -30,7 +33,6 @@ namespace velvane::testing {
 class KWinFixture : public ::testing::Test {
   protected:
     static constexpr const char* kConnection = "velvane-test-application";
-    static constexpr const char* kWaylandAppID = "org.freedesktop.weston.wayland-terminal";
     static constexpr std::chrono::seconds kWindowTimeLimit{15};
 
     void SetUp() override {
