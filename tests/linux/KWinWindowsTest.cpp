@@ -97,16 +97,16 @@ TEST_P(KWinBrokenScriptTest, LeavesTheWindowsOutOfReachWithALogLine) {
     ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
     EXPECT_NE(log.lines().front().find(c.logged), std::string::npos) << log.lines().front();
     broken->minimize(1);
-    EXPECT_TRUE(logHas("KWin is out of reach: window 1 was not minimized"));
+    EXPECT_TRUE(logHas("Velvane: KWin no está al alcance: la ventana 1 no se ha minimizado"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, KWinBrokenScriptTest,
-                         ::testing::Values(BrokenScriptCase{"Missing", "", false,
-                                                            "did not load: cannot read the script"},
-                                           BrokenScriptCase{"NotJavaScript",
-                                                            "this is ( not a script", true,
-                                                            "stopped as soon as it ran"}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KWinBrokenScriptTest,
+    ::testing::Values(BrokenScriptCase{"Missing", "", false,
+                                       "no se cargó: no se puede leer el script"},
+                      BrokenScriptCase{"NotJavaScript", "this is ( not a script", true,
+                                       "se detuvo nada más ejecutarse"}),
+    testing::CaseName());
 
 TEST_F(KWinWindowsTest, IsOutOfReachWhenTheProcessDoesNotOwnVelvanesBusName) {
     windows.reset();
@@ -115,7 +115,7 @@ TEST_F(KWinWindowsTest, IsOutOfReachWhenTheProcessDoesNotOwnVelvanesBusName) {
     windows = makeWindows(VELVANE_KWIN_SCRIPT);
     EXPECT_FALSE(windows->available());
     ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
-    EXPECT_NE(log.lines().front().find("which this process does not own"), std::string::npos);
+    EXPECT_NE(log.lines().front().find("que este proceso no posee"), std::string::npos);
 }
 
 TEST_F(KWinWindowsTest, ForgetsTheWindowsWhenKWinGoesAndLoadsTheScriptAgainWhenItIsBack) {
@@ -127,9 +127,9 @@ TEST_F(KWinWindowsTest, ForgetsTheWindowsWhenKWinGoesAndLoadsTheScriptAgainWhenI
     ASSERT_TRUE(waitUntil([&] { return !windows->available(); }));
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_TRUE(changed);
-    EXPECT_TRUE(logHas("KWin left the session bus"));
+    EXPECT_TRUE(logHas("Velvane: KWin dejó el bus de sesión"));
     windows->minimize(1);
-    EXPECT_TRUE(logHas("KWin is out of reach: window 1 was not minimized"));
+    EXPECT_TRUE(logHas("Velvane: KWin no está al alcance: la ventana 1 no se ha minimizado"));
 
     clients.clear();
     kwin->startCompositor();
@@ -156,15 +156,15 @@ TEST_F(KWinWindowsTest, AWindowThatClosesBeforeItIsMinimizedIsLoggedAndTheOthers
     EXPECT_TRUE(waitUntil([&] { return isMinimized(native.id); }));
     const std::string id = std::to_string(closing.id);
     EXPECT_TRUE(waitUntil([&] {
-        return logHas("KWin: window " + id + " closed before it could be minimized");
+        return logHas("Velvane: KWin: la ventana " + id + " se cerró antes de poder minimizarse");
     })) << ::testing::PrintToString(log.lines());
 
     // Once the list has caught up, a request for the window is turned down at once.
     ASSERT_TRUE(waitUntil([&] { return !windowWithId(closing.id); }));
     log.clear();
     windows->activate(closing.id);
-    EXPECT_EQ(log.lines(),
-              std::vector<std::string>{"KWin: window " + id + " is gone; it was not activated"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Velvane: KWin: la ventana " + id +
+                                                    " ya no existe; no se ha activado"});
 }
 
 TEST_F(KWinWindowsTest, IgnoresReportsFromAnyoneButKWin) {

@@ -27,7 +27,7 @@ std::optional<std::string> KWinScripting::load(const std::filesystem::path& file
                                                const QString& name) {
     // KWin takes any path and fails only when the script runs, without a word on the bus.
     if (!std::ifstream(file).good()) {
-        return "cannot read the script " + file.string();
+        return "no se puede leer el script " + file.string();
     }
     unload(name);
     QVariant id;
@@ -36,7 +36,7 @@ std::optional<std::string> KWinScripting::load(const std::filesystem::path& file
         return error;
     }
     if (id.toInt() < 0) {
-        return "KWin refused the script " + file.string();
+        return "KWin rechazó el script " + file.string();
     }
     return call(QStringLiteral("start"), {});
 }
@@ -57,7 +57,7 @@ std::optional<std::string> KWinScripting::call(const QString& method, const QVar
     message.setArguments(arguments);
     const QDBusMessage reply = bus_.call(message, QDBus::Block, callTimeLimitMilliseconds);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        return "KWin did not answer " + method.toStdString() + ": " +
+        return "KWin no respondió a " + method.toStdString() + ": " +
                reply.errorMessage().toStdString();
     }
     if (answer != nullptr) {

@@ -7,15 +7,28 @@ namespace velvane {
 
 namespace {
 
-// What a request does, as the log says it was not done.
-const char* pastTense(const std::string& verb) {
+constexpr const char* kOutOfReach = "Velvane: las ventanas de KWin no están al alcance: ";
+
+// A request as the log says it was not done ("no se ha minimizado").
+const char* participle(const std::string& verb) {
     if (verb == "minimize") {
-        return "minimized";
+        return "minimizado";
     }
     if (verb == "unminimize") {
-        return "shown";
+        return "mostrado";
     }
-    return "activated";
+    return "activado";
+}
+
+// A request as the log says it could not be done ("antes de poder minimizarse").
+const char* reflexive(const std::string& verb) {
+    if (verb == "minimize") {
+        return "minimizarse";
+    }
+    if (verb == "unminimize") {
+        return "mostrarse";
+    }
+    return "activarse";
 }
 
 }  // namespace
@@ -28,15 +41,15 @@ KWinWindows::KWinWindows(QDBusConnection bus, std::filesystem::path script, std:
       log_(log),
       scripting_(bus_) {
     endpoint_ = std::make_unique<KWinScriptEndpoint>(
-        bus_, KWinScriptEndpoint::Handlers{
-                  [this](const std::string& state) { onReport(state); },
-                  [this](const std::string& request) { onMissed(request); },
-                  [this] {
-                      log_.write(
-                          "KWin's window script stopped asking for requests; loading it "
-                          "again");
-                      load();
-                  }});
+        bus_,
+        KWinScriptEndpoint::Handlers{[this](const std::string& state) { onReport(state); },
+                                     [this](const std::string& request) { onMissed(request); },
+                                     [this] {
+                                         log_.write(
+                                             "Velvane: el script de KWin de Velvane dejó de pedir "
+                                             "solicitudes; se vuelve a cargar");
+                                         load();
+                                     }});
     watcher_ = std::make_unique<QDBusServiceWatcher>(
         QLatin1String(KWinScripting::serviceName), bus_, QDBusServiceWatcher::WatchForOwnerChange);
     QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, endpoint_.get(),
@@ -74,26 +87,25 @@ void KWinWindows::load() {
     reported_ = false;
     endpoint_->reset();
     if (!endpoint_->exported()) {
-        log_.write(
-            "KWin's windows are out of reach: the object for Velvane's KWin script cannot "
-            "be exported on the session bus");
+        log_.write(std::string(kOutOfReach) +
+                   "no se puede exportar en el bus de sesión el objeto del script de KWin de "
+                   "Velvane");
         return;
     }
     if (!ownsServiceName()) {
-        log_.write(
-            std::string("KWin's windows are out of reach: Velvane's KWin script reports to ") +
-            serviceName + ", which this process does not own on the session bus");
+        log_.write(std::string(kOutOfReach) + "el script de KWin de Velvane informa a " +
+                   serviceName + ", que este proceso no posee en el bus de sesión");
         return;
     }
     const QString kwin = scripting_.owner();
     if (kwin.isEmpty()) {
-        log_.write("KWin's windows are out of reach: KWin is not on the session bus");
+        log_.write(std::string(kOutOfReach) + "KWin no está en el bus de sesión");
         return;
     }
     endpoint_->trust(kwin);
     if (const auto error = scripting_.load(script_, QLatin1String(scriptName))) {
-        log_.write("KWin's windows are out of reach: Velvane's KWin script did not load: " +
-                   *error);
+        log_.write(std::string(kOutOfReach) +
+                   "el script de KWin de Velvane no se cargó: " + *error);
         return;
     }
     loaded_ = true;
@@ -106,11 +118,13 @@ void KWinWindows::checkFirstReport() {
     }
     if (!scripting_.isLoaded(QLatin1String(scriptName))) {
         loaded_ = false;
-        log_.write("KWin's windows are out of reach: Velvane's KWin script " + script_.string() +
-                   " stopped as soon as it ran (KWin's log says why)");
+        log_.write(std::string(kOutOfReach) + "el script de KWin de Velvane " + script_.string() +
+                   " se detuvo nada más ejecutarse (el registro de KWin dice por qué)");
         return;
     }
-    log_.write("Velvane's KWin script runs but has not reported KWin's windows yet");
+    log_.write(
+        "Velvane: el script de KWin de Velvane se ejecuta pero aún no ha informado de las "
+        "ventanas de KWin");
 }
 
 bool KWinWindows::ownsServiceName() const {
@@ -125,12 +139,14 @@ bool KWinWindows::ownsServiceName() const {
 void KWinWindows::request(const char* verb, std::uint64_t window) {
     const std::string handle = std::to_string(window);
     if (!available()) {
-        log_.write("KWin is out of reach: window " + handle + " was not " + pastTense(verb));
+        log_.write("Velvane: KWin no está al alcance: la ventana " + handle + " no se ha " +
+                   participle(verb));
         return;
     }
     const auto internalId = list_.internalIdOf(window);
     if (!internalId) {
-        log_.write("KWin: window " + handle + " is gone; it was not " + pastTense(verb));
+        log_.write("Velvane: KWin: la ventana " + handle + " ya no existe; no se ha " +
+                   participle(verb));
         return;
     }
     endpoint_->send(QString::fromLatin1(verb) + u' ' + QString::fromStdString(*internalId));
@@ -142,7 +158,9 @@ void KWinWindows::onReport(const std::string& state) {
     }
     const auto report = KWinWindowReport::fromJson(state);
     if (!report) {
-        log_.write("KWin's window script sent a report that is not a window list; it is ignored");
+        log_.write(
+            "Velvane: el script de KWin de Velvane envió un informe que no es una lista de "
+            "ventanas; se ignora");
         return;
     }
     list_.update(*report);
@@ -156,13 +174,16 @@ void KWinWindows::onMissed(const std::string& request) {
     const std::string verb = request.substr(0, space);
     const auto handle =
         space == std::string::npos ? std::nullopt : list_.handleOf(request.substr(space + 1));
-    const std::string window = handle ? std::to_string(*handle) : std::string("unknown");
-    log_.write("KWin: window " + window + " closed before it could be " + pastTense(verb));
+    const std::string window = handle ? std::to_string(*handle) : std::string("desconocida");
+    log_.write("Velvane: KWin: la ventana " + window + " se cerró antes de poder " +
+               reflexive(verb));
 }
 
 void KWinWindows::onKWinOwnerChanged(const QString& oldOwner, const QString& newOwner) {
     if (!oldOwner.isEmpty()) {
-        log_.write("KWin left the session bus; its windows are out of reach until it is back");
+        log_.write(
+            "Velvane: KWin dejó el bus de sesión; sus ventanas no están al alcance hasta "
+            "que vuelva");
         endpoint_->trust({});
         loaded_ = false;
         reported_ = false;
@@ -171,7 +192,9 @@ void KWinWindows::onKWinOwnerChanged(const QString& oldOwner, const QString& new
         forgetWindows();
     }
     if (!newOwner.isEmpty()) {
-        log_.write("KWin is on the session bus again; loading Velvane's KWin script");
+        log_.write(
+            "Velvane: KWin está de nuevo en el bus de sesión; se carga el script de KWin de "
+            "Velvane");
         load();
     }
 }

@@ -34,8 +34,9 @@ std::optional<std::filesystem::path> findKWinScript() {
 std::unique_ptr<CompositorWindows> makeKWinWindows(SystemLog& log) {
     const auto script = findKWinScript();
     if (!script) {
-        log.write(std::string("KWin's windows are out of reach: Velvane's KWin script ") +
-                  kScriptFile + " is neither next to the program nor in its share/velvane/kwin");
+        log.write(std::string("Velvane: las ventanas de KWin no están al alcance: el script de "
+                              "KWin de Velvane ") +
+                  kScriptFile + " no está junto al programa ni en su share/velvane/kwin");
         return std::make_unique<UnreachableCompositorWindows>();
     }
     const char* display = std::getenv("WAYLAND_DISPLAY");
