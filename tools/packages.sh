@@ -39,6 +39,10 @@ VELVANE_DESKTOP_TEST_PACKAGES=(dbus-daemon xfconf libglib2.0-bin xfdesktop4 x11-
 # The X11 workspace on a real X server and window manager, with real X clients.
 VELVANE_X11_TEST_PACKAGES=(xvfb xauth openbox xterm x11-apps x11-utils xdotool)
 
+# KWin's windows through Velvane's KWin script: a headless KWin with XWayland on a private
+# session bus, a native Wayland client (weston-terminal) and an XWayland one (xterm).
+VELVANE_KWIN_TEST_PACKAGES=(kwin-wayland xwayland dbus-daemon weston xterm)
+
 # The tray icon, the popover, running once per session and watching the pointer on X11.
 VELVANE_SHELL_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-svg-dev libxcb-xinput-dev)
 
