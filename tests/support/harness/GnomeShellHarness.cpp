@@ -114,7 +114,9 @@ GnomeShellHarness::GnomeShellHarness(const Options& options)
     if (!connection_.isConnected()) {
         throw std::runtime_error("cannot reach the Shell's session bus");
     }
-    start();
+    if (options.startShell) {
+        start();
+    }
 }
 
 GnomeShellHarness::~GnomeShellHarness() {

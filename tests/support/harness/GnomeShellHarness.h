@@ -40,6 +40,10 @@ class GnomeShellHarness {
         // The runtime folder of a PipeWire the Shell's screen casts go to; none: the Shell
         // finds none.
         std::optional<std::filesystem::path> pipeWireRuntime = std::nullopt;
+        // Whether the constructor starts the Shell; otherwise start() does, after the test has
+        // put what must come first on the bus (a notification server of its own, which the
+        // Shell's would otherwise push aside).
+        bool startShell = true;
     };
 
     static constexpr const char* waylandDisplayName = "wayland-velvane";
