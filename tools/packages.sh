@@ -86,6 +86,14 @@ VELVANE_CAMERA_PACKAGES=(qt6-multimedia-dev libgstreamer1.0-dev libpipewire-0.3-
 VELVANE_CAMERA_TEST_PACKAGES=(dbus-daemon pipewire pipewire-bin wireplumber pipewire-pulse
   pulseaudio-utils gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 
+# The GNOME Shell backend's tests: GNOME Shell run headless with XWayland on private session
+# and system buses, gsettings to enable Velvane's extension before the start and
+# gnome-extensions (part of gnome-shell) to switch it while the Shell runs, weston-terminal as
+# the native Wayland client and xterm as the XWayland one; for share detection, the private
+# PipeWire the Shell's screen casts go to, with pw-dump to find the Shell's node.
+VELVANE_GNOME_TEST_PACKAGES=(gnome-shell xwayland dbus-daemon libglib2.0-bin weston xterm
+  pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
+
 # The QML views: Qt Quick with its controls and layouts, and SVG for the symbols and the logo.
 VELVANE_UI_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-templates
