@@ -39,6 +39,11 @@ VELVANE_DESKTOP_TEST_PACKAGES=(dbus-daemon xfconf libglib2.0-bin xfdesktop4 x11-
 # The X11 workspace on a real X server and window manager, with real X clients.
 VELVANE_X11_TEST_PACKAGES=(xvfb xauth openbox xterm x11-apps x11-utils xdotool)
 
+# sway's windows on a headless sway with XWayland, run in a user namespace of its own when the
+# tests run as root (unshare); weston-terminal and xterm as a native Wayland and an XWayland
+# client.
+VELVANE_SWAY_TEST_PACKAGES=(sway xwayland util-linux weston xterm dbus-daemon)
+
 # The tray icon, the popover, running once per session and watching the pointer on X11.
 VELVANE_SHELL_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-svg-dev libxcb-xinput-dev)
 
