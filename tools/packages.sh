@@ -39,6 +39,10 @@ VELVANE_DESKTOP_TEST_PACKAGES=(dbus-daemon xfconf libglib2.0-bin xfdesktop4 x11-
 # The X11 workspace on a real X server and window manager, with real X clients.
 VELVANE_X11_TEST_PACKAGES=(xvfb xauth openbox xterm x11-apps x11-utils xdotool)
 
+# The wlroots foreign-toplevel backend: libwayland's client library, and wayland-scanner to make
+# the protocol's client code from its XML at build time.
+VELVANE_WLR_PACKAGES=(libwayland-dev libwayland-bin)
+
 # sway's windows on a headless sway with XWayland, run in a user namespace of its own when the
 # tests run as root (unshare); weston-terminal and xterm as a native Wayland and an XWayland
 # client.
