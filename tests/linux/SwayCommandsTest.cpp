@@ -10,11 +10,28 @@ namespace {
 
 TEST(SwayCommandsTest, EachCommandNamesItsWindowByContainerId) {
     EXPECT_EQ(SwayCommands::hide(42), "[con_id=42] move scratchpad");
-    EXPECT_EQ(SwayCommands::restore(42, false), "[con_id=42] scratchpad show, floating disable");
-    EXPECT_EQ(SwayCommands::restore(42, true), "[con_id=42] scratchpad show");
     EXPECT_EQ(SwayCommands::focus(7), "[con_id=7] focus");
-    EXPECT_EQ(SwayCommands::chain(SwayCommands::restore(7, true), SwayCommands::focus(7)),
+    EXPECT_EQ(SwayCommands::chain(SwayCommands::restore(7, {true, ""}), SwayCommands::focus(7)),
               "[con_id=7] scratchpad show; [con_id=7] focus");
+}
+
+TEST(SwayCommandsTest, AWindowIsShownWhereItWas) {
+    struct Case {
+        SwayPlace place;
+        const char* command;
+    };
+    const Case cases[] = {
+        {{false, ""}, "[con_id=42] scratchpad show, floating disable"},
+        {{true, ""}, "[con_id=42] scratchpad show"},
+        {{false, "1"},
+         "[con_id=42] scratchpad show, floating disable, move container to workspace \"1\""},
+        {{true, "2: web, mail; chat"},
+         "[con_id=42] scratchpad show, move container to workspace \"2: web, mail; chat\""},
+        {{false, "say \"hi\""}, "[con_id=42] scratchpad show, floating disable"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SwayCommands::restore(42, c.place), c.command) << c.place.workspace;
+    }
 }
 
 TEST(SwayCommandsTest, TheFirstFailureOfAnAnswerIsItsError) {

@@ -46,8 +46,9 @@ constexpr const char* kTree = R"({
        "floating_nodes": []}]}]})";
 
 SwayWindowState state(std::uint64_t id, std::optional<WindowClass> windowClass, std::int64_t pid,
-                      std::string title) {
+                      std::string title, std::string workspace = "1") {
     SwayWindowState state;
+    state.workspace = std::move(workspace);
     state.window.id = id;
     state.window.hints.windowClass = std::move(windowClass);
     state.window.hints.processID = pid;
@@ -67,10 +68,10 @@ std::vector<SwayWindowState> expectedWindows() {
     auto dialog = state(8, WindowClass{"xterm", "Diary"}, 200, "Save");
     dialog.window.normal = false;
     dialog.window.transientFor = 6;
-    auto diary = state(9, WindowClass{"diary", "diary"}, 300, "Diary");
+    auto diary = state(9, WindowClass{"diary", "diary"}, 300, "Diary", "__i3_scratch");
     diary.window.minimized = true;
     diary.floating = true;
-    auto nameless = state(11, std::nullopt, 0, "");
+    auto nameless = state(11, std::nullopt, 0, "", "2");
     return {terminal, xterm, notes, dialog, diary, nameless};
 }
 
@@ -114,7 +115,7 @@ TEST(SwayTreeTest, FieldsOfTheWrongKindAreTakenAsAbsent) {
          "name": ["x"], "focused": "yes", "window_properties": 3},
         {"id": "5", "type": "con", "shell": "xdg_shell", "app_id": "dropped"}]})");
     ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->windows, (std::vector<SwayWindowState>{state(4, std::nullopt, 0, "")}));
+    EXPECT_EQ(tree->windows, (std::vector<SwayWindowState>{state(4, std::nullopt, 0, "", "")}));
 }
 
 }  // namespace

@@ -83,6 +83,29 @@ TEST_F(SwayWindowsTest, ActivatingShowsAHiddenWindowFocusedAndAFloatingOneFloati
     EXPECT_FALSE(harness->isFloating(diary));
 }
 
+TEST_F(SwayWindowsTest, AWindowHiddenOnAnotherWorkspaceGoesBackThere) {
+    const auto terminal = startTerminal();
+    ASSERT_TRUE(harness->command("workspace \"2: web, mail\""));
+    const auto diary = startXterm("Diary");
+    ASSERT_TRUE(harness->command("workspace 1"));
+    waitUntilFocused(terminal);
+
+    windows->minimize(diary);
+    ASSERT_TRUE(waitUntil([&] { return harness->inScratchpad(diary); }));
+    EXPECT_EQ(harness->focusedWindow(), terminal) << "hiding took the user to another workspace";
+    windows->unminimize(diary);
+    ASSERT_TRUE(waitUntil([&] { return !harness->inScratchpad(diary); }));
+    EXPECT_EQ(harness->workspaceOf(diary), "2: web, mail");
+    EXPECT_EQ(harness->focusedWindow(), terminal);
+
+    windows->minimize(diary);
+    ASSERT_TRUE(waitUntil([&] { return harness->inScratchpad(diary); }));
+    windows->activate(diary);
+    ASSERT_TRUE(waitUntil([&] { return harness->focusedWindow() == diary; }));
+    EXPECT_EQ(harness->workspaceOf(diary), "2: web, mail");
+    EXPECT_EQ(harness->workspaceOf(terminal), "1");
+}
+
 TEST_F(SwayWindowsTest, AWindowTheUserPutInTheScratchpadCountsAsMinimized) {
     const auto diary = startXterm("Diary");
     ASSERT_TRUE(harness->command("[con_id=" + std::to_string(diary) + "] move scratchpad"));

@@ -133,6 +133,11 @@ bool SwayHarness::isFloating(std::uint64_t window) {
     return found && found->floating;
 }
 
+std::string SwayHarness::workspaceOf(std::uint64_t window) {
+    const auto found = facts(window);
+    return found ? found->workspace : std::string();
+}
+
 std::optional<std::uint64_t> SwayHarness::focusedWindow() {
     for (const auto& [id, window] : allWindows()) {
         if (window.focused) {
@@ -185,27 +190,29 @@ std::optional<SwayHarness::WindowFacts> SwayHarness::facts(std::uint64_t window)
 std::vector<std::pair<std::uint64_t, SwayHarness::WindowFacts>> SwayHarness::allWindows() {
     std::vector<std::pair<std::uint64_t, WindowFacts>> windows;
     const Json tree = Json::parse(swaymsg({"-t", "get_tree"}), nullptr, false);
-    const auto walk = [&](const auto& self, const Json& node, bool scratchpad, bool floating) {
+    const auto walk = [&](const auto& self, const Json& node, std::string workspace,
+                          bool floating) {
         if (!node.is_object()) {
             return;
         }
         if (node.value("type", "") == "workspace") {
-            scratchpad = node.value("name", "") == "__i3_scratch";
+            workspace = node.value("name", "");
         }
         if (node.contains("shell")) {
-            windows.emplace_back(node.value("id", std::uint64_t{0}),
-                                 WindowFacts{scratchpad, floating, node.value("focused", false),
-                                             node.value("pid", std::int64_t{0})});
+            windows.emplace_back(
+                node.value("id", std::uint64_t{0}),
+                WindowFacts{workspace == "__i3_scratch", floating, node.value("focused", false),
+                            node.value("pid", std::int64_t{0}), workspace});
             return;
         }
         for (const Json& child : node.value("nodes", Json::array())) {
-            self(self, child, scratchpad, false);
+            self(self, child, workspace, false);
         }
         for (const Json& child : node.value("floating_nodes", Json::array())) {
-            self(self, child, scratchpad, true);
+            self(self, child, workspace, true);
         }
     };
-    walk(walk, tree, false, false);
+    walk(walk, tree, std::string(), false);
     return windows;
 }
 

@@ -50,6 +50,8 @@ class SwayHarness {
     bool exists(std::uint64_t window);
     bool inScratchpad(std::uint64_t window);
     bool isFloating(std::uint64_t window);
+    // The name of the workspace the window is on; empty when sway does not list it.
+    std::string workspaceOf(std::uint64_t window);
     std::optional<std::uint64_t> focusedWindow();
     // The window of this process that sway lists; none while there is none.
     std::optional<std::uint64_t> windowOf(std::int64_t processID);
@@ -60,6 +62,7 @@ class SwayHarness {
         bool floating = false;
         bool focused = false;
         std::int64_t processID = 0;
+        std::string workspace;
     };
 
     void writeConfiguration() const;

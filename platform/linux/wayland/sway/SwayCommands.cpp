@@ -16,8 +16,15 @@ std::string hide(std::uint64_t window) {
     return criteria(window) + "move scratchpad";
 }
 
-std::string restore(std::uint64_t window, bool floating) {
-    return criteria(window) + (floating ? "scratchpad show" : "scratchpad show, floating disable");
+std::string restore(std::uint64_t window, const SwayPlace& place) {
+    std::string command = criteria(window) + "scratchpad show";
+    if (!place.floating) {
+        command += ", floating disable";
+    }
+    if (!place.workspace.empty() && place.workspace.find('"') == std::string::npos) {
+        command += ", move container to workspace \"" + place.workspace + "\"";
+    }
+    return command;
 }
 
 std::string focus(std::uint64_t window) {

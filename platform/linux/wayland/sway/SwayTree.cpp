@@ -75,24 +75,23 @@ XWindowTraits xTraitsOf(const Json& node) {
 
 class TreeWalk {
   public:
-    bool walk(const Json& node, bool inScratchpad, bool floating, int depth) {
+    bool walk(const Json& node, const std::string& workspace, bool floating, int depth) {
         if (!node.is_object() || depth > kMaximumDepth) {
             return node.is_object();
         }
-        if (text(node, "type") == "workspace") {
-            inScratchpad = text(node, "name") == kScratchpad;
-        }
+        const std::string& within =
+            text(node, "type") == "workspace" ? text(node, "name") : workspace;
         if (isView(node)) {
-            take(node, inScratchpad, floating);
+            take(node, within, floating);
             return true;
         }
         for (const Json& child : children(node, "nodes")) {
-            if (!walk(child, inScratchpad, floating, depth + 1)) {
+            if (!walk(child, within, floating, depth + 1)) {
                 return false;
             }
         }
         for (const Json& child : children(node, "floating_nodes")) {
-            if (!walk(child, inScratchpad, true, depth + 1)) {
+            if (!walk(child, within, true, depth + 1)) {
                 return false;
             }
         }
@@ -113,7 +112,7 @@ class TreeWalk {
     }
 
   private:
-    void take(const Json& node, bool inScratchpad, bool floating) {
+    void take(const Json& node, const std::string& workspace, bool floating) {
         const auto id = number(node, "id");
         if (!id) {
             return;
@@ -123,7 +122,8 @@ class TreeWalk {
         state.window.id = *id;
         state.window.hints.windowClass = classOf(node);
         state.window.hints.processID = static_cast<std::int64_t>(number(node, "pid").value_or(0));
-        state.window.minimized = inScratchpad;
+        state.window.minimized = workspace == kScratchpad;
+        state.workspace = workspace;
         state.window.normal = traits.normalType && !traits.transientForX;
         state.window.title = text(node, "name");
         state.floating = floating || text(node, "type") == "floating_con";
@@ -151,7 +151,7 @@ std::optional<SwayTree> SwayTree::parse(std::string_view json) {
         return std::nullopt;
     }
     TreeWalk walk;
-    if (!walk.walk(root, false, false, 0)) {
+    if (!walk.walk(root, std::string(), false, 0)) {
         return std::nullopt;
     }
     return walk.finish();

@@ -12,6 +12,8 @@ struct SwayWindowState {
     CompositorWindow window;
     bool floating = false;
     bool focused = false;
+    // The name of the workspace it is on; "__i3_scratch" in the scratchpad.
+    std::string workspace;
 
     bool operator==(const SwayWindowState&) const = default;
 };

@@ -44,10 +44,16 @@ std::optional<std::uint64_t> SwayWindows::activeWindow() {
 
 void SwayWindows::minimize(std::uint64_t window) {
     const SwayWindowState* state = tree().find(window);
-    if (state && state->floating && !state->window.minimized) {
-        hiddenFloating_.insert(window);
+    if (state && !state->window.minimized) {
+        hiddenFrom_[window] = SwayPlace{state->floating, state->workspace};
     }
-    run(SwayCommands::hide(window), "hide", window);
+    // sway focuses the workspace a window leaves for the scratchpad, even one out of sight.
+    const auto focused = tree().focusedWindow();
+    std::string command = SwayCommands::hide(window);
+    if (focused && *focused != window) {
+        command = SwayCommands::chain(command, SwayCommands::focus(*focused));
+    }
+    run(command, "hide", window);
 }
 
 void SwayWindows::unminimize(std::uint64_t window) {
@@ -114,7 +120,7 @@ void SwayWindows::lose(std::string_view why) {
     events_.close();
     view_ = {};
     stale_ = true;
-    hiddenFloating_.clear();
+    hiddenFrom_.clear();
     failureLogged_ = true;
     log_.write("sway IPC: lost the connection to " + socketPath_ + " (" + std::string(why) +
                "); windows cannot be hidden until sway is back");
@@ -156,8 +162,13 @@ void SwayWindows::run(const std::string& command, std::string_view what, std::ui
 }
 
 std::string SwayWindows::restoreCommand(std::uint64_t window) {
-    const bool floating = hiddenFloating_.erase(window) > 0;
-    return SwayCommands::restore(window, floating);
+    const auto hidden = hiddenFrom_.find(window);
+    if (hidden == hiddenFrom_.end()) {
+        return SwayCommands::restore(window, SwayPlace{});
+    }
+    const std::string command = SwayCommands::restore(window, hidden->second);
+    hiddenFrom_.erase(hidden);
+    return command;
 }
 
 void SwayWindows::onEvents() {

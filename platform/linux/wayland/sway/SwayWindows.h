@@ -2,9 +2,9 @@
 
 #include <QTimer>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "platform/linux/wayland/CompositorWindows.h"
 #include "platform/linux/wayland/sway/SwayEventStream.h"
 #include "platform/linux/wayland/sway/SwayIpcSocket.h"
+#include "platform/linux/wayland/sway/SwayPlace.h"
 #include "platform/linux/wayland/sway/SwayTree.h"
 
 namespace velvane {
@@ -60,8 +61,8 @@ class SwayWindows : public CompositorWindows {
     bool stale_ = true;
     bool reachable_ = false;
     bool failureLogged_ = false;
-    // Windows Velvane hid while they floated, which are shown floating again.
-    std::set<std::uint64_t> hiddenFloating_;
+    // Where the windows Velvane hid were, which is where they show again.
+    std::map<std::uint64_t, SwayPlace> hiddenFrom_;
     ChangeHandler changed_;
 };
 
