@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,22 @@ TEST_F(SwayWindowsTest, WhenSwayGoesAwayNothingIsSeenUntilItIsBack) {
         const auto list = windows->windows();
         return list.size() == 1 && list.front().id == terminal;
     }));
+}
+
+TEST_F(SwayWindowsTest, ASwayThatStopsAnsweringIsGivenUpAndConnectedToAgain) {
+    const auto diary = startXterm("Diary");
+    ASSERT_EQ(windows->windows().size(), 1u);
+
+    harness->freeze();
+    // The request gives up instead of waiting for sway for good.
+    windows->minimize(diary);
+    EXPECT_FALSE(windows->available());
+    EXPECT_TRUE(windows->windows().empty());
+    EXPECT_TRUE(logged("did not answer in time")) << ::testing::PrintToString(log.lines());
+
+    harness->thaw();
+    ASSERT_TRUE(waitUntil([&] { return windows->available(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] { return windows->windows().size() == 1; }));
 }
 
 TEST_F(SwayWindowsTest, ASocketWithNoSwayBehindItIsLoggedOnceAndUnavailable) {

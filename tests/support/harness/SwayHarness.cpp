@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -104,6 +105,14 @@ void SwayHarness::start() {
     }
     waylandEnvironment_.emplace("WAYLAND_DISPLAY", waylandDisplay_);
     displayEnvironment_.emplace("DISPLAY", readFile(display));
+}
+
+void SwayHarness::freeze() {
+    ::kill(sway_->pid(), SIGSTOP);
+}
+
+void SwayHarness::thaw() {
+    ::kill(sway_->pid(), SIGCONT);
 }
 
 bool SwayHarness::command(const std::string& command) {

@@ -42,6 +42,9 @@ class SwayHarness {
     // client, and starts it again on the same IPC socket.
     void stop();
     void start();
+    // Stops sway's process and lets it go on, as when it hangs.
+    void freeze();
+    void thaw();
 
     // Runs a sway command as the user's key bindings would; false when sway refuses it.
     bool command(const std::string& command);

@@ -1,5 +1,7 @@
 #include "platform/linux/wayland/sway/SwayEventStream.h"
 
+#include <optional>
+
 #include "platform/linux/wayland/sway/SwayCommands.h"
 #include "platform/linux/wayland/sway/SwayIpcTimeLimit.h"
 
@@ -26,12 +28,7 @@ bool SwayEventStream::open(const std::string& path) {
     if (!socket_.connect(path)) {
         return false;
     }
-    const auto reply = socket_.request(SwayIpcType::subscribe, kEvents, swayIpcTimeLimit);
-    if (!reply) {
-        return false;
-    }
-    if (const auto refused = SwayCommands::firstError("[" + reply->payload + "]")) {
-        socket_.close();
+    if (!socket_.send(SwayIpcType::subscribe, kEvents, swayIpcTimeLimit)) {
         return false;
     }
     notifier_ = std::make_unique<QSocketNotifier>(socket_.fileDescriptor(), QSocketNotifier::Read);
@@ -52,14 +49,20 @@ void SwayEventStream::close() {
 void SwayEventStream::onReadable() {
     const bool open = socket_.readAvailable();
     bool changed = false;
-    bool shutdown = false;
+    std::optional<std::string> ended;
     while (const auto message = socket_.next()) {
         changed = changed || message->type == SwayIpcType::windowEvent ||
                   message->type == SwayIpcType::workspaceEvent;
-        shutdown = shutdown || message->type == SwayIpcType::shutdownEvent;
+        if (message->type == SwayIpcType::shutdownEvent) {
+            ended = "sway is shutting down";
+        } else if (message->type == SwayIpcType::subscribe) {
+            if (const auto refused = SwayCommands::firstError("[" + message->payload + "]")) {
+                ended = "sway refused to report its events: " + *refused;
+            }
+        }
     }
-    if (!open || shutdown) {
-        const std::string why = shutdown ? "sway is shutting down" : socket_.error();
+    if (!open || ended) {
+        const std::string why = ended ? *ended : socket_.error();
         close();
         lost_(why);
     } else if (changed && changed_) {

@@ -19,8 +19,9 @@ class SwayEventStream {
     SwayEventStream& operator=(const SwayEventStream&) = delete;
     ~SwayEventStream();
 
-    // Connects and subscribes, waiting at most a short while for sway's answer. On failure
-    // the reason is in error(). Needs a Qt event loop on the calling thread.
+    // Connects and subscribes; sway's answer is read with the events, so that nothing waits
+    // for a sway that does not answer. On failure the reason is in error(). Needs a Qt event
+    // loop on the calling thread.
     bool open(const std::string& path);
     void close();
     const std::string& error() const { return socket_.error(); }

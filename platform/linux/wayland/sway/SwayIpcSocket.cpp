@@ -82,6 +82,12 @@ std::optional<SwayIpcMessage> SwayIpcSocket::request(std::uint32_t type, std::st
     }
 }
 
+bool SwayIpcSocket::send(std::uint32_t type, std::string_view payload,
+                         std::chrono::milliseconds timeLimit) {
+    return isOpen() &&
+           sendAll(SwayIpcDecoder::encode(type, payload), SteadyClock::now() + timeLimit);
+}
+
 bool SwayIpcSocket::readAvailable() {
     if (!isOpen()) {
         return false;

@@ -32,6 +32,9 @@ class SwayIpcSocket {
     std::optional<SwayIpcMessage> request(std::uint32_t type, std::string_view payload,
                                           std::chrono::milliseconds timeLimit);
 
+    // Sends a message without waiting for its reply, which arrives with the events.
+    bool send(std::uint32_t type, std::string_view payload, std::chrono::milliseconds timeLimit);
+
     // Reads whatever has arrived, without waiting. False once the peer has closed the
     // connection or the stream is broken.
     bool readAvailable();

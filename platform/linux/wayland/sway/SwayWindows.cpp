@@ -1,5 +1,8 @@
 #include "platform/linux/wayland/sway/SwayWindows.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/linux/wayland/sway/SwayCommands.h"
 #include "platform/linux/wayland/sway/SwayIpcTimeLimit.h"
 
@@ -7,7 +10,8 @@ namespace velvane {
 
 namespace {
 
-constexpr std::chrono::seconds kRetryInterval{1};
+constexpr std::chrono::milliseconds kFirstRetryInterval{1000};
+constexpr std::chrono::milliseconds kLongestRetryInterval{30000};
 
 }  // namespace
 
@@ -16,8 +20,9 @@ SwayWindows::SwayWindows(std::string socketPath, std::string displayName, System
       displayName_(std::move(displayName)),
       log_(log),
       events_([this] { onEvents(); }, [this](const std::string& why) { lose(why); }),
-      retry_(std::make_unique<QTimer>()) {
-    retry_->setInterval(kRetryInterval);
+      retry_(std::make_unique<QTimer>()),
+      retryInterval_(kFirstRetryInterval) {
+    retry_->setInterval(retryInterval_);
     QObject::connect(retry_.get(), &QTimer::timeout, retry_.get(), [this] { reconnect(); });
     if (!connect()) {
         retry_->start();
@@ -124,7 +129,8 @@ void SwayWindows::lose(std::string_view why) {
     failureLogged_ = true;
     log_.write("sway IPC: lost the connection to " + socketPath_ + " (" + std::string(why) +
                "); windows cannot be hidden until sway is back");
-    retry_->start();
+    retry_->start(retryInterval_);
+    retryInterval_ = std::min(retryInterval_ * 2, kLongestRetryInterval);
 }
 
 const SwayTree& SwayWindows::tree() {
@@ -136,6 +142,7 @@ const SwayTree& SwayWindows::tree() {
         lose(requests_.error());
         return view_;
     }
+    retryInterval_ = kFirstRetryInterval;
     if (auto parsed = SwayTree::parse(reply->payload)) {
         view_ = std::move(*parsed);
         stale_ = false;

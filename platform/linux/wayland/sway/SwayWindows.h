@@ -57,6 +57,9 @@ class SwayWindows : public CompositorWindows {
     SwayIpcSocket requests_;
     SwayEventStream events_;
     std::unique_ptr<QTimer> retry_;
+    // Doubles after each loss, up to a limit, so that a sway that accepts connections but
+    // never answers holds up the GUI thread only rarely; set back once sway answers.
+    std::chrono::milliseconds retryInterval_;
     SwayTree view_;
     bool stale_ = true;
     bool reachable_ = false;
