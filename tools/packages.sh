@@ -43,6 +43,15 @@ VELVANE_X11_TEST_PACKAGES=(xvfb xauth openbox xterm x11-apps x11-utils xdotool)
 # session bus, a native Wayland client (weston-terminal) and an XWayland one (xterm).
 VELVANE_KWIN_TEST_PACKAGES=(kwin-wayland xwayland dbus-daemon weston xterm)
 
+# The wlroots foreign-toplevel backend: libwayland's client library, and wayland-scanner to make
+# the protocol's client code from its XML at build time.
+VELVANE_WLR_PACKAGES=(libwayland-dev libwayland-bin)
+
+# sway's windows on a headless sway with XWayland, run in a user namespace of its own when the
+# tests run as root (unshare); weston-terminal and xterm as a native Wayland and an XWayland
+# client.
+VELVANE_SWAY_TEST_PACKAGES=(sway xwayland util-linux weston xterm dbus-daemon)
+
 # The tray icon, the popover, running once per session and watching the pointer on X11.
 VELVANE_SHELL_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-svg-dev libxcb-xinput-dev)
 
