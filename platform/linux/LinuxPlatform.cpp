@@ -35,7 +35,7 @@ SingleInstance& LinuxPlatform::singleInstance() {
 
 Workspace& LinuxPlatform::workspace() {
     if (!workspace_) {
-        workspace_ = std::make_unique<X11Workspace>();
+        workspace_ = std::make_unique<X11Workspace>(systemLog_.get());
     }
     return *workspace_;
 }

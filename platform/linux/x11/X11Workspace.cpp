@@ -9,10 +9,16 @@
 
 namespace velvane {
 
-X11Workspace::X11Workspace()
+// The folders are found here, since the environment is only read safely on this thread.
+X11Workspace::X11Workspace(SystemLog* log)
     : connection_(std::make_unique<X11Connection>()),
+      entries_(log),
       applications_(*connection_, entries_, ::getpid()),
-      watcher_(*connection_, [this](X11RootChanges changes) { onRootChanged(changes); }) {}
+      watcher_(*connection_, [this](X11RootChanges changes) { onRootChanged(changes); }),
+      firstScan_(std::async(std::launch::async,
+                            [this, folders = InstalledApplications::folders()] {
+                                entries_.refresh(folders);
+                            })) {}
 
 X11Workspace::~X11Workspace() = default;
 
@@ -122,17 +128,41 @@ void X11Workspace::stopObserving(Token token) {
 }
 
 std::vector<InstalledApplication> X11Workspace::installedApplications() {
-    entries_.refresh();
-    return InstalledApplications::shown(entries_.files(), DesktopEntryLocale::fromEnvironment());
+    const auto entries = entries_.refresh();
+    const std::lock_guard lock(shownMutex_);
+    return shownIn(entries);
 }
 
+// The index finds the first application entry of the ID; only when that one is not shown can
+// a later copy be the first shown one.
 std::optional<InstalledApplication> X11Workspace::locateApplication(const std::string& bundleID) {
-    for (auto& application : installedApplications()) {
-        if (application.bundleID == bundleID) {
-            return std::move(application);
-        }
+    const auto entries = entries_.latest();
+    const DesktopEntryFile* first = entries->byId(bundleID);
+    if (first == nullptr) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (first->isShown()) {
+        return InstalledApplication{first->id,
+                                    first->entry.localizedName(DesktopEntryLocale::fromEnvironment()),
+                                    first->entry.icon, first->location.string()};
+    }
+    const std::lock_guard lock(shownMutex_);
+    const auto& shown = shownIn(entries);
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const auto& application) {
+        return application.bundleID == bundleID;
+    });
+    return found == shown.end() ? std::nullopt : std::optional(*found);
+}
+
+const std::vector<InstalledApplication>& X11Workspace::shownIn(
+    const std::shared_ptr<const DesktopEntrySnapshot>& entries) {
+    const auto locale = DesktopEntryLocale::fromEnvironment();
+    if (entries != shownEntries_ || locale != shownLocale_) {
+        shown_ = InstalledApplications::shown(entries->files(), locale);
+        shownEntries_ = entries;
+        shownLocale_ = locale;
+    }
+    return shown_;
 }
 
 std::vector<AppInstance> X11Workspace::listInstances() {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "platform/linux/x11/X11ApplicationList.h"
 #include "platform/linux/x11/X11Connection.h"
@@ -19,10 +22,13 @@ namespace velvane {
 
 // The running applications of the X display named by $DISPLAY when the workspace is made, seen
 // through the window manager (EWMH), and the applications installed as desktop entries. A lost
-// connection leaves every list empty.
+// connection leaves every list empty. The desktop entries are first read on a thread of their
+// own as the workspace is made; installedApplications and locateApplication may be called from
+// any thread.
 class X11Workspace : public Workspace {
   public:
-    X11Workspace();
+    // Desktop entries passed over (no regular file, too large) are said once in the log.
+    explicit X11Workspace(SystemLog* log = nullptr);
     X11Workspace(const X11Workspace&) = delete;
     X11Workspace& operator=(const X11Workspace&) = delete;
     ~X11Workspace() override;
@@ -57,7 +63,9 @@ class X11Workspace : public Workspace {
     Token observeActivations(Observer observer) override;
     void stopObserving(Token token) override;
 
+    // Reads the desktop entries again only when the applications folders changed.
     std::vector<InstalledApplication> installedApplications() override;
+    // Looks in the desktop entries as last read, without looking at the folders again.
     std::optional<InstalledApplication> locateApplication(const std::string& bundleID) override;
 
   private:
@@ -78,6 +86,9 @@ class X11Workspace : public Workspace {
     void reportActivation(const std::vector<AppInstance>& instances);
     void notify(Event event, const AppInstance& instance);
 
+    const std::vector<InstalledApplication>& shownIn(
+        const std::shared_ptr<const DesktopEntrySnapshot>& entries);
+
     static InstanceKey keyOf(const AppInstance& instance);
     static std::optional<AppInstance> owning(const std::vector<AppInstance>& instances,
                                              std::optional<std::uint32_t> window);
@@ -92,6 +103,13 @@ class X11Workspace : public Workspace {
     std::map<InstanceKey, std::set<std::uint64_t>> knownWindows_;
     std::optional<InstanceKey> activeInstance_;
     std::optional<std::uint64_t> lastForeignFocus_;
+    // The installed applications of the entries last listed, in the locale they were named in.
+    std::mutex shownMutex_;
+    std::shared_ptr<const DesktopEntrySnapshot> shownEntries_;
+    DesktopEntryLocale shownLocale_;
+    std::vector<InstalledApplication> shown_;
+    // Last, so that it ends before anything it uses.
+    std::future<void> firstScan_;
 };
 
 }  // namespace velvane
