@@ -8,8 +8,8 @@
 #include "platform/linux/x11/ApplicationIdentity.h"
 #include "platform/linux/x11/X11WindowInfo.h"
 #include "platform/linux/xdg/DesktopEntryFile.h"
-#include "platform/linux/xdg/DesktopEntrySnapshot.h"
 #include "platform/linux/xdg/DesktopEntryLocale.h"
+#include "platform/linux/xdg/DesktopEntrySnapshot.h"
 
 namespace velvane {
 

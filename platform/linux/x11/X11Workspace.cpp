@@ -15,10 +15,9 @@ X11Workspace::X11Workspace(SystemLog* log)
       entries_(log),
       applications_(*connection_, entries_, ::getpid()),
       watcher_(*connection_, [this](X11RootChanges changes) { onRootChanged(changes); }),
-      firstScan_(std::async(std::launch::async,
-                            [this, folders = InstalledApplications::folders()] {
-                                entries_.refresh(folders);
-                            })) {}
+      firstScan_(std::async(std::launch::async, [this, folders = InstalledApplications::folders()] {
+          entries_.refresh(folders);
+      })) {}
 
 X11Workspace::~X11Workspace() = default;
 
@@ -142,9 +141,9 @@ std::optional<InstalledApplication> X11Workspace::locateApplication(const std::s
         return std::nullopt;
     }
     if (first->isShown()) {
-        return InstalledApplication{first->id,
-                                    first->entry.localizedName(DesktopEntryLocale::fromEnvironment()),
-                                    first->entry.icon, first->location.string()};
+        return InstalledApplication{
+            first->id, first->entry.localizedName(DesktopEntryLocale::fromEnvironment()),
+            first->entry.icon, first->location.string()};
     }
     const std::lock_guard lock(shownMutex_);
     const auto& shown = shownIn(entries);

@@ -87,8 +87,8 @@ std::vector<DesktopEntryIndex::FolderStamp> DesktopEntryIndex::folderStamps(
             stamp = {.exists = true,
                      .device = static_cast<std::uintmax_t>(status.st_dev),
                      .inode = static_cast<std::uintmax_t>(status.st_ino),
-                     .modifiedNanoseconds = status.st_mtim.tv_sec * kNanosecondsPerSecond +
-                                            status.st_mtim.tv_nsec};
+                     .modifiedNanoseconds =
+                         status.st_mtim.tv_sec * kNanosecondsPerSecond + status.st_mtim.tv_nsec};
         }
         result.push_back(stamp);
     }

@@ -53,8 +53,7 @@ class DesktopEntryIndex {
     static std::vector<FileStamp> fileStamps(const std::vector<std::filesystem::path>& files);
     bool unchanged(const std::vector<std::filesystem::path>& folders,
                    const std::vector<FolderStamp>& stamps);
-    void rescan(const std::vector<std::filesystem::path>& folders,
-                std::vector<FolderStamp> stamps);
+    void rescan(const std::vector<std::filesystem::path>& folders, std::vector<FolderStamp> stamps);
     void report(const DesktopEntryScan& scan);
 
     SystemLog* log_;

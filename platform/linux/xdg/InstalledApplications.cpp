@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/linux/xdg/DesktopEntryRead.h"
-
 #include "platform/linux/xdg/XdgDirectories.h"
 
 namespace velvane::InstalledApplications {
@@ -51,8 +50,8 @@ std::size_t threadCountFor(std::size_t files) {
 }
 
 // Reads files[i] into reads[i] for every i with i % stride == first.
-void readEvery(const std::vector<std::filesystem::path>& files, std::vector<DesktopEntryRead>& reads,
-               std::size_t first, std::size_t stride) {
+void readEvery(const std::vector<std::filesystem::path>& files,
+               std::vector<DesktopEntryRead>& reads, std::size_t first, std::size_t stride) {
     for (std::size_t i = first; i < files.size(); i += stride) {
         reads[i] = DesktopEntry::readFile(files[i]);
     }

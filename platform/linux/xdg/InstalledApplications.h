@@ -5,8 +5,8 @@
 
 #include "platform/InstalledApplication.h"
 #include "platform/linux/xdg/DesktopEntryFile.h"
-#include "platform/linux/xdg/DesktopEntryScan.h"
 #include "platform/linux/xdg/DesktopEntryLocale.h"
+#include "platform/linux/xdg/DesktopEntryScan.h"
 
 namespace velvane::InstalledApplications {
 
