@@ -549,6 +549,7 @@ void AppDelegate::togglePopover() {
 std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
+    panel->catalogQueue = services_.catalogQueue;
     services_.camera.present(*panel);
     services_.microphone.present(*panel);
     panel->setLang(text(currentLang()));

@@ -13,7 +13,9 @@ namespace velvane::AppCatalog {
 // The running applications with ordinary windows, one entry per identifier, sorted by name.
 std::vector<CatalogEntry> runningApps(Workspace& workspace);
 
-// The installed applications, the first occurrence of each identifier, sorted by name.
+// The installed applications, the first occurrence of each identifier, sorted by name. The
+// sorted list of the last call is kept, so that an unchanged catalog is not sorted again. May
+// be called from any thread that may ask the workspace for its installed applications.
 std::vector<CatalogEntry> installedApps(Workspace& workspace);
 
 // The icon the desktop shows for the installed application; none when it is not installed or

@@ -62,6 +62,14 @@ class PrivateAppsCardTest : public ::testing::Test {
         panel.render();
     }
 
+    // The divider between the current applications and the offered ones, made with the first
+    // offered row only when both parts have rows.
+    bool dividerShown() {
+        panel.render();
+        const QQuickItem* divider = panel.find("editorDivider");
+        return divider != nullptr && divider->isVisible();
+    }
+
     testing::PanelHarness panel;
 
   private:
@@ -164,7 +172,7 @@ TEST_F(PrivateAppsCardTest, TheQueryFiltersOnlyTheCatalogIgnoringCase) {
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat", "add:Notes", "add:Weather",
                                                        "add:Web Browser"}))
         << "an application already private is never offered";
-    EXPECT_TRUE(panel.item("editorDivider")->isVisible());
+    EXPECT_TRUE(dividerShown());
     EXPECT_FALSE(panel.item("clearSearchButton")->isVisible());
 
     typeQuery("WE");
@@ -178,21 +186,21 @@ TEST_F(PrivateAppsCardTest, TheQueryFiltersOnlyTheCatalogIgnoringCase) {
     typeQuery("chat");
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat"}))
         << "the current applications stay; the catalog part is empty";
-    EXPECT_FALSE(panel.item("editorDivider")->isVisible());
+    EXPECT_FALSE(dividerShown());
 }
 
 TEST_F(PrivateAppsCardTest, AddingTheLastEntryRemovesTheDividerAndBackKeepsTheAdditions) {
     install({{"org.notes", "Notes"}, {"org.weather", "Weather"}});
     panel.show();
     panel.click(panel.item("editAppsButton"));
-    EXPECT_FALSE(panel.item("editorDivider")->isVisible()) << "no current applications yet";
+    EXPECT_FALSE(dividerShown()) << "no current applications yet";
 
     panel.click(in("catalogApp-org.weather", "addButton"));
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Weather", "add:Notes"}));
-    EXPECT_TRUE(panel.item("editorDivider")->isVisible());
+    EXPECT_TRUE(dividerShown());
     panel.click(in("catalogApp-org.notes", "addButton"));
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Weather", "current:Notes"}));
-    EXPECT_FALSE(panel.item("editorDivider")->isVisible());
+    EXPECT_FALSE(dividerShown());
 
     panel.click(panel.item("editorBackButton"));
     EXPECT_FALSE(panel.item("appEditor")->isVisible());
