@@ -13,6 +13,7 @@
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SystemLanguage.h"
 #include "Velvane/privacy/FixEverything.h"
+#include "Velvane/shell/PopoverPlacement.h"
 
 namespace velvane {
 
@@ -541,8 +542,7 @@ void AppDelegate::togglePopover() {
     }
     coordinator().refresh();
     services_.popover.setContent(makeReadinessView());
-    services_.popover.show(QSize(popoverWidth, popoverHeight()),
-                           services_.screens.pointerLocation());
+    services_.popover.show(QSize(popoverWidth, popoverHeight()), popoverAnchor());
     services_.popover.makeKey();
 }
 
@@ -598,7 +598,12 @@ void AppDelegate::popoverDidClose() {
 // A click outside the popover closes it a moment later, if it is still shown then; a click on
 // the top panel never does.
 void AppDelegate::handleOutsideClick() {
-    if (!services_.popover.isShown() || isOnTopPanel(services_.screens.pointerLocation())) {
+    if (!services_.popover.isShown()) {
+        return;
+    }
+    // Where the pointer is unknown, the press was reported from another window, not a panel.
+    const std::optional<QPoint> pointer = services_.screens.pointerLocation();
+    if (pointer && isOnTopPanel(*pointer)) {
         return;
     }
     services_.mainQueue.after(outsideClickDelay, this, [this] { closePopoverIfShown(); });
@@ -614,6 +619,20 @@ bool AppDelegate::isOnTopPanel(QPoint location) const {
     const std::optional<ScreenArea> screen =
         containing != screens.end() ? std::optional(*containing) : services_.screens.mainScreen();
     return screen && location.y() < screen->visibleArea.top();
+}
+
+// At the pointer, which has just clicked the tray icon; where the pointer is unknown, at the
+// corner of the main screen's visible area nearest the panel.
+QPoint AppDelegate::popoverAnchor() const {
+    if (const std::optional<QPoint> pointer = services_.screens.pointerLocation()) {
+        return *pointer;
+    }
+    const std::optional<ScreenArea> screen = services_.screens.mainScreen();
+    if (!screen) {
+        return {};
+    }
+    return PopoverPlacement::cornerNearestPanel(screen->frame, screen->visibleArea,
+                                                Localizer::isRightToLeft(currentLang()));
 }
 
 bool AppDelegate::handleKeyDown(int key) {

@@ -120,6 +120,7 @@ class AppDelegate : public QObject {
     void closePopoverIfShown();
     void handleOutsideClick();
     bool isOnTopPanel(QPoint location) const;
+    QPoint popoverAnchor() const;
     bool handleKeyDown(int key);
 
     // The onboarding wizard.

@@ -104,7 +104,10 @@ int run(QApplication& application, LinuxPlatform& platform) {
     SystemClock clock;
     TrayStatusItem statusItem;
     PopoverWindow popover;
-    DesktopScreens screens;
+    DesktopScreens screens(platform.knowsPointerPosition());
+    if (!platform.knowsPointerPosition()) {
+        popover.closeWhenApplicationLosesFocus();
+    }
     FileSaveDialog saveDialog;
     CameraPreviewManager cameraManager(
         platform.captureDevices(), mainQueue,
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
         requestedAction(text);
         return 0;
     }
+    LinuxPlatform::chooseDisplayForOwnWindows();
     QApplication application(argc, argv);
     nameTheApplication();
     // No display name: Qt would append it to every window title ("Velvane — Settings — Velvane").

@@ -59,6 +59,15 @@ void PopoverWindow::close() {
     view_.hide();
 }
 
+void PopoverWindow::closeWhenApplicationLosesFocus() {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive && isShown()) {
+                    close();
+                }
+            });
+}
+
 void PopoverWindow::visibilityChanged(bool visible) {
     if (!visible && closedHandler_) {
         closedHandler_();

@@ -24,6 +24,10 @@ class PopoverWindow : public QObject, public Popover {
     void makeKey() override;
     void close() override;
 
+    // From now on the popover closes when another application takes the focus from it, as a
+    // click outside it does where such clicks cannot be observed.
+    void closeWhenApplicationLosesFocus();
+
     QQuickView& view() { return view_; }
 
   private:

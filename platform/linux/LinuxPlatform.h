@@ -28,6 +28,14 @@ class LinuxPlatform {
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
     ~LinuxPlatform();
 
+    // Before the Qt application object is made: on Wayland, Velvane's own windows go through
+    // XWayland where the session has it, since a native Wayland window can neither choose where
+    // it opens nor see the pointer. A platform the user chose is kept.
+    static void chooseDisplayForOwnWindows();
+    // Whether the display tells where the pointer is outside Velvane's own windows: not on
+    // Wayland, where even XWayland knows it only over XWayland windows.
+    bool knowsPointerPosition() const;
+
     // Needs the Qt application object; made on first use.
     SingleInstance& singleInstance();
     Workspace& workspace();

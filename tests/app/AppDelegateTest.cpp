@@ -663,6 +663,17 @@ TEST_F(AppDelegateTest, OpensAtThePointer) {
     EXPECT_EQ(popover.anchor(), QPoint(1700, 12));
 }
 
+TEST_F(AppDelegateTest, WithoutThePointerOpensInTheCornerByThePanel) {
+    screens.losePointer();
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(popover.anchor(), QPoint(1919, 30)) << "the top panel's right end";
+
+    statusItem.click(kLeftClick);
+    change([](Preferences& p) { p.language = AppLanguage::ar; });
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(popover.anchor(), QPoint(0, 30)) << "its left end, right to left";
+}
+
 TEST_F(AppDelegateTest, DevicesTheUserTurnedOffAreStoppedOnOpening) {
     change([](Preferences& p) {
         p.showCameraPreview = false;
@@ -1070,6 +1081,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideClickCase{"OffScreenAtTheHeightOfThePanel", QPoint(-50, 10), false},
                       OutsideClickCase{"OffScreenBelowThePanel", QPoint(-50, 500), true}),
     testing::CaseName());
+
+TEST_F(AppDelegateTest, WithoutThePointerEveryOutsideClickCloses) {
+    screens.losePointer();
+    statusItem.click(kLeftClick);
+    pointer.press(Button::left);
+    mainQueue.advance(0.12);
+    EXPECT_FALSE(popover.isShown());
+}
 
 TEST_F(AppDelegateTest, WithoutScreensEveryOutsideClickCloses) {
     statusItem.click(kLeftClick);

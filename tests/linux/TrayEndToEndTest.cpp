@@ -521,6 +521,27 @@ TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt)
     EXPECT_FALSE(velvane->hasExited());
 }
 
+// As in a Wayland session, whose XWayland knows the pointer only over its own windows.
+TEST_F(TrayEndToEndTest, WithoutThePointerThePopoverOpensByThePanelAndClosesWhenFocusLeaves) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    {
+        testing::ScopedEnvironment session{"XDG_SESSION_TYPE", "wayland"};
+        startVelvane();
+    }
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience));
+    testing::xdotool::clickAt(icon->center());
+    const QRect panel = waitForPopover();
+    const QSize screen = testing::xdotool::displaySize();
+    EXPECT_EQ(panel.right(), screen.width() - 1) << "at the right end of the top panel";
+    EXPECT_LE(panel.top(), icon->bottom() + 2) << "right under the top panel";
+
+    output({path("xdotool"), "windowactivate", std::to_string(term)});
+    EXPECT_TRUE(waitUntil([&] { return !popover().has_value(); }, kPatience))
+        << "another application took the focus";
+    EXPECT_FALSE(velvane->hasExited());
+}
+
 TEST_F(TrayEndToEndTest, TheMenusSettingsOpenTheWindowWhoseSwitchesAndRecorderActAtOnce) {
     const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
     startVelvane();

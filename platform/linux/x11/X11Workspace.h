@@ -1,22 +1,19 @@
 #pragma once
 
-#include <future>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
+#include "platform/linux/workspace/WorkspaceChangeTracker.h"
+#include "platform/linux/workspace/WorkspaceObservers.h"
 #include "platform/linux/x11/X11ApplicationList.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11RootChanges.h"
 #include "platform/linux/x11/X11RootWatcher.h"
-#include "platform/linux/xdg/DesktopEntryIndex.h"
+#include "platform/linux/xdg/InstalledApplicationCatalog.h"
 
 namespace velvane {
 
@@ -69,47 +66,19 @@ class X11Workspace : public Workspace {
     std::optional<InstalledApplication> locateApplication(const std::string& bundleID) override;
 
   private:
-    enum class Event { launch, activation };
-    using InstanceKey = std::pair<std::optional<std::string>, std::int64_t>;
-
-    struct Handler {
-        Event event;
-        Observer observer;
-    };
-
     std::vector<AppInstance> listInstances();
     void requestActivation(std::uint32_t window);
-    Token addHandler(Event event, Observer observer);
+    Token addHandler(WorkspaceObservers::Event event, Observer observer);
     void startWatching();
     void onRootChanged(X11RootChanges changes);
-    void reportLaunches(const std::vector<AppInstance>& instances);
     void reportActivation(const std::vector<AppInstance>& instances);
-    void notify(Event event, const AppInstance& instance);
-
-    const std::vector<InstalledApplication>& shownIn(
-        const std::shared_ptr<const DesktopEntrySnapshot>& entries);
-
-    static InstanceKey keyOf(const AppInstance& instance);
-    static std::optional<AppInstance> owning(const std::vector<AppInstance>& instances,
-                                             std::optional<std::uint32_t> window);
 
     std::unique_ptr<X11Connection> connection_;
-    DesktopEntryIndex entries_;
+    InstalledApplicationCatalog installed_;
     X11ApplicationList applications_;
     X11RootWatcher watcher_;
-    std::map<Token, Handler> handlers_;
-    Token nextToken_ = 1;
-    // The windows each instance had at the last listing that was looked at for launches.
-    std::map<InstanceKey, std::set<std::uint64_t>> knownWindows_;
-    std::optional<InstanceKey> activeInstance_;
-    std::optional<std::uint64_t> lastForeignFocus_;
-    // The installed applications of the entries last listed, in the locale they were named in.
-    std::mutex shownMutex_;
-    std::shared_ptr<const DesktopEntrySnapshot> shownEntries_;
-    DesktopEntryLocale shownLocale_;
-    std::vector<InstalledApplication> shown_;
-    // Last, so that it ends before anything it uses.
-    std::future<void> firstScan_;
+    WorkspaceObservers observers_;
+    WorkspaceChangeTracker changes_;
 };
 
 }  // namespace velvane
