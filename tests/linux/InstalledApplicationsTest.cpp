@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/linux/x11/X11Workspace.h"
+#include "platform/linux/xdg/InstalledApplicationCatalog.h"
 #include "platform/linux/xdg/InstalledApplications.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -113,6 +114,32 @@ TEST_F(InstalledApplicationsTest, LocateFindsTheFirstOccurrence) {
     EXPECT_EQ(workspace.locateApplication("org.example.Mine")->name, "Mine");
     EXPECT_EQ(workspace.locateApplication("org.example.Secret"), std::nullopt);
     EXPECT_EQ(workspace.locateApplication("org.example.Nothing"), std::nullopt);
+}
+
+// A lookup, as each row's icon makes, answers from the entries as the last listing read them
+// and never reads the folders itself.
+TEST_F(InstalledApplicationsTest, LocateAnswersFromTheEntriesLastReadWithoutReadingThem) {
+    writeApplication(user, "org.example.Known", "Known", "Icon=known\n");
+    writeApplication(first, "org.example.Twice", "Not shown", "NoDisplay=true\n");
+    writeApplication(user, "org.example.Twice", "Shown copy");
+    InstalledApplicationCatalog catalog;
+    EXPECT_EQ(ids(catalog.applications()),
+              (std::vector<std::string>{"org.example.Known", "org.example.Twice"}));
+
+    writeApplication(user, "org.example.Later", "Later");
+    EXPECT_EQ(catalog.locate("org.example.Later"), std::nullopt);
+    EXPECT_EQ(catalog.locate("org.example.Known")->icon, "known");
+    EXPECT_EQ(catalog.locate("org.example.Twice")->name, "Shown copy")
+        << "the first copy the user can start";
+
+    EXPECT_EQ(catalog.applications().size(), 3u);
+    EXPECT_EQ(catalog.locate("org.example.Later")->name, "Later");
+}
+
+TEST_F(InstalledApplicationsTest, ALookupBeforeAnyListingWaitsForTheFirstRead) {
+    writeApplication(second, "org.example.Early", "Early");
+    InstalledApplicationCatalog catalog;
+    EXPECT_EQ(catalog.locate("org.example.Early")->name, "Early");
 }
 
 TEST_F(InstalledApplicationsTest, SeesEntriesAddedAndRemovedBetweenCalls) {

@@ -39,6 +39,9 @@ class FakeWorkspace : public Workspace {
     const std::vector<std::string>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
     std::size_t observerCount() const { return observers_.size(); }
+    // How often the installed applications were listed, each a scan of the desktop entries on
+    // a real system.
+    int installedListings() const { return installedListings_; }
 
     std::vector<AppInstance> runningApplications() override;
     std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
@@ -81,6 +84,7 @@ class FakeWorkspace : public Workspace {
     std::map<Token, Registration> observers_;
     Token nextToken_ = 1;
     std::vector<std::string> requests_;
+    int installedListings_ = 0;
 };
 
 }  // namespace velvane::testing
