@@ -69,17 +69,6 @@ std::string fileNameWithoutExtension(const InstalledApplication& application) {
     return std::filesystem::path(application.location).stem().string();
 }
 
-std::vector<CatalogEntry> catalogOf(const std::vector<InstalledApplication>& installed) {
-    std::vector<CatalogEntry> entries;
-    entries.reserve(installed.size());
-    for (const InstalledApplication& application : installed) {
-        const std::string name =
-            application.name.empty() ? fileNameWithoutExtension(application) : application.name;
-        entries.push_back({application.bundleID, name});
-    }
-    return sortedByName(withoutDuplicates(std::move(entries)));
-}
-
 }  // namespace
 
 std::vector<CatalogEntry> runningApps(Workspace& workspace) {
@@ -90,6 +79,17 @@ std::vector<CatalogEntry> runningApps(Workspace& workspace) {
         }
         entries.push_back(
             {*instance.bundleID, instance.localizedName.value_or(*instance.bundleID)});
+    }
+    return sortedByName(withoutDuplicates(std::move(entries)));
+}
+
+std::vector<CatalogEntry> catalogOf(const std::vector<InstalledApplication>& installed) {
+    std::vector<CatalogEntry> entries;
+    entries.reserve(installed.size());
+    for (const InstalledApplication& application : installed) {
+        const std::string name =
+            application.name.empty() ? fileNameWithoutExtension(application) : application.name;
+        entries.push_back({application.bundleID, name});
     }
     return sortedByName(withoutDuplicates(std::move(entries)));
 }
