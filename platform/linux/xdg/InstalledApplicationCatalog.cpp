@@ -11,12 +11,13 @@ namespace velvane {
 InstalledApplicationCatalog::InstalledApplicationCatalog(SystemLog* log)
     : index_(log),
       firstScan_(std::async(std::launch::async, [this, folders = InstalledApplications::folders()] {
-          index_.refresh(folders);
-      })) {}
+                     index_.refresh(folders);
+                 }).share()) {}
 
 InstalledApplicationCatalog::~InstalledApplicationCatalog() = default;
 
 std::vector<InstalledApplication> InstalledApplicationCatalog::applications() {
+    firstScan_.wait();
     const auto entries = index_.refresh();
     const std::lock_guard lock(shownMutex_);
     return shownIn(entries);
@@ -26,6 +27,7 @@ std::vector<InstalledApplication> InstalledApplicationCatalog::applications() {
 // a later copy be the first shown one.
 std::optional<InstalledApplication> InstalledApplicationCatalog::locate(
     const std::string& bundleID) {
+    firstScan_.wait();
     const auto entries = index_.latest();
     const DesktopEntryFile* first = entries->byId(bundleID);
     if (first == nullptr) {

@@ -16,9 +16,9 @@
 namespace velvane {
 
 // The applications installed as desktop entries, over an index of the applications folders
-// that is first read on a thread of its own as the catalog is made. The list of the entries
-// last read is kept, so that asking again while nothing changed costs no parsing or naming.
-// Any thread may use it.
+// that is first read on a thread of its own as the catalog is made; its own answers wait for
+// that first read. The list of the entries last read is kept, so that asking again while
+// nothing changed costs no parsing or naming. Any thread may use it.
 class InstalledApplicationCatalog {
   public:
     // Each desktop entry passed over (no regular file, too large) is said once in the log.
@@ -27,7 +27,8 @@ class InstalledApplicationCatalog {
     InstalledApplicationCatalog& operator=(const InstalledApplicationCatalog&) = delete;
     ~InstalledApplicationCatalog();
 
-    // The entries, read again only when the applications folders changed.
+    // The entries, read again only when the applications folders changed; they may not have
+    // been read yet.
     DesktopEntryIndex& entries() { return index_; }
 
     // The applications the user can start, duplicates included, named in the locale of the
@@ -46,7 +47,7 @@ class InstalledApplicationCatalog {
     DesktopEntryLocale shownLocale_;
     std::vector<InstalledApplication> shown_;
     // Last, so that it ends before anything it uses.
-    std::future<void> firstScan_;
+    std::shared_future<void> firstScan_;
 };
 
 }  // namespace velvane
