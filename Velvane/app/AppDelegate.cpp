@@ -553,6 +553,7 @@ void AppDelegate::togglePopover() {
 std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
+    panel->catalogQueue = services_.catalogQueue;
     panel->setLang(text(currentLang()));
     const QPointer self(this);
     panel->onFixEverything = guarded(&AppDelegate::fixEverything);

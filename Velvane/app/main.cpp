@@ -126,6 +126,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
         std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
         echoRecordingLocation());
     MicrophoneMonitorControl microphone(microphoneMonitor, platform.audioInput());
+    ThreadSerialQueue catalogQueue(QStringLiteral("app.velvane.catalog"));
     AppDelegate appDelegate(AppServices{
         .workspace = platform.workspace(),
         .defaults = platform.defaults(),
@@ -162,6 +163,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .makeSettingsWindow =
             [&platform](SettingsModel& settings) { return makeSettingsWindow(settings, platform); },
         .loginItems = &platform.loginItems(),
+        .catalogQueue = &catalogQueue,
     });
     delegate = &appDelegate;
     appDelegate.applicationDidFinishLaunching();

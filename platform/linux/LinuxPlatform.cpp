@@ -67,10 +67,10 @@ Workspace& LinuxPlatform::workspace() {
 
 std::unique_ptr<Workspace> LinuxPlatform::makeWorkspace() {
     if (session_.workspaceDoor() == WorkspaceDoor::x11) {
-        return std::make_unique<X11Workspace>();
+        return std::make_unique<X11Workspace>(systemLog_.get());
     }
     compositorWindows_ = makeCompositorWindows();
-    return std::make_unique<CompositorWorkspace>(*compositorWindows_, ::getpid());
+    return std::make_unique<CompositorWorkspace>(*compositorWindows_, ::getpid(), systemLog_.get());
 }
 
 std::unique_ptr<CompositorWindows> LinuxPlatform::makeCompositorWindows() {

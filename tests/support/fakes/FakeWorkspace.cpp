@@ -221,6 +221,7 @@ void FakeWorkspace::stopObserving(Token token) {
 }
 
 std::vector<InstalledApplication> FakeWorkspace::installedApplications() {
+    ++installedListings_;
     return installed_;
 }
 

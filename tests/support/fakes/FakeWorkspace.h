@@ -45,6 +45,9 @@ class FakeWorkspace : public Workspace {
     std::function<void()> afterListing;
     void clearRequests() { requests_.clear(); }
     std::size_t observerCount() const { return observers_.size(); }
+    // How often the installed applications were listed, each a scan of the desktop entries on
+    // a real system.
+    int installedListings() const { return installedListings_; }
 
     std::vector<AppInstance> runningApplications() override;
     std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
@@ -90,6 +93,7 @@ class FakeWorkspace : public Workspace {
     Token nextToken_ = 1;
     std::vector<std::string> requests_;
     int listingCount_ = 0;
+    int installedListings_ = 0;
 };
 
 }  // namespace velvane::testing
