@@ -18,6 +18,9 @@ const std::string kMissingLine =
 const std::string kDisabledLine =
     "Velvane: la extensión velvane@velvane.app de GNOME Shell se desactivó; el modo privado no "
     "puede ocultar ventanas";
+const std::string kNotInstalledLine =
+    "Velvane: la extensión velvane@velvane.app de GNOME Shell no está instalada; el modo "
+    "privado no puede ocultar ventanas";
 const std::string kShellMissingLine =
     "Velvane: GNOME Shell no está en el bus de sesión; el modo privado no puede ocultar ventanas";
 const std::string kBackLine =
@@ -224,7 +227,7 @@ TEST_F(GnomeShellExtensionNotInstalledTest, SeesNoWindowAndSaysSoOnce) {
     EXPECT_FALSE(windows->available());
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_FALSE(windows->available());
-    EXPECT_EQ(log.lines(), Lines{kMissingLine});
+    EXPECT_EQ(log.lines(), Lines{kNotInstalledLine});
 }
 
 }  // namespace
