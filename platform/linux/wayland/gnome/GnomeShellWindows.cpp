@@ -17,10 +17,10 @@ namespace {
 
 const std::string uuid = GnomeShellExtension::uuid;
 
-const std::string missingLine = "Velvane: la extensión " + uuid +
-                                " de GNOME Shell no está activada; el modo privado no puede "
-                                "ocultar ventanas (actívela con: gnome-extensions enable " +
-                                uuid + ")";
+const std::string notEnabledLine = "Velvane: la extensión " + uuid +
+                                   " de GNOME Shell no está activada; el modo privado no puede "
+                                   "ocultar ventanas (actívela con: gnome-extensions enable " +
+                                   uuid + ")";
 const std::string disabledLine = "Velvane: la extensión " + uuid +
                                  " de GNOME Shell se desactivó; el modo privado no puede "
                                  "ocultar ventanas";
@@ -31,7 +31,8 @@ const std::string shellMissingLine =
     "Velvane: GNOME Shell no está en el bus de sesión; el modo privado no puede ocultar ventanas";
 const std::string noAnswerLine =
     "Velvane: GNOME Shell no respondió; el modo privado no puede ocultar ventanas";
-const std::string backLine = "Velvane: la extensión " + uuid + " de GNOME Shell responde de nuevo";
+const std::string answersLine = "Velvane: la extensión " + uuid +
+                                " de GNOME Shell responde; el modo privado puede ocultar ventanas";
 
 bool extensionObjectMissing(const QDBusError& error) {
     return error.type() == QDBusError::UnknownObject ||
@@ -205,11 +206,12 @@ void GnomeShellWindows::reach(ShellReachability reachability) {
     switch (reachability) {
         case ShellReachability::extensionAnswers:
             if (before != ShellReachability::unknown) {
-                log_.write(backLine);
+                log_.write(answersLine);
             }
             break;
         case ShellReachability::extensionDisabled:
-            log_.write(before == ShellReachability::extensionAnswers ? disabledLine : missingLine);
+            log_.write(before == ShellReachability::extensionAnswers ? disabledLine
+                                                                     : notEnabledLine);
             break;
         case ShellReachability::extensionNotInstalled:
             log_.write(notInstalledLine);
