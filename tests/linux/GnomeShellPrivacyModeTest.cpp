@@ -117,9 +117,16 @@ TEST_F(GnomeShellPrivacyModeTest, APrivateWindowActivatedWhileHiddenIsHiddenAgai
     const auto diary = windowIdOf(startXterm("Diary"));
     const auto other = windowIdOf(startXterm("Other"));
 
+    // The user works in another application; new windows may take the focus a little after
+    // they are listed, so it is settled first.
+    ASSERT_TRUE(shell->ask("Activate", other));
+    ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == other; }, patience));
+
     fixEverything(privateApps);
     ASSERT_TRUE(waitUntil([&] { return allMinimized({notes, diary}); }, patience));
     for (const auto window : {notes, diary}) {
+        ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == other; }, patience))
+            << "the focus went back to the user's application";
         appeared.clear();
         // As a click on the application in the dash would.
         ASSERT_TRUE(shell->ask("Activate", window));
