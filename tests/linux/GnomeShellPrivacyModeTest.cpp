@@ -1,6 +1,7 @@
 // Privacy mode as the application runs it, on GNOME Shell: Fix Everything and the hide engine
 // over SystemAppHiding over the compositor workspace over Velvane's Shell extension, with a
 // native Wayland client and XWayland clients.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,17 @@ class GnomeShellPrivacyModeTest : public GnomeShellFixture {
         FixEverything::run(*engine, store, desktop);
     }
 
+    // Whether the workspace lists the window as minimized.
+    bool seenMinimized(std::uint64_t window) {
+        for (const AppInstance& instance : workspace->runningApplications()) {
+            const auto& minimized = instance.minimizedWindows;
+            if (std::find(minimized.begin(), minimized.end(), window) != minimized.end()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::uint64_t windowIdOf(const ChildProcess& client) {
         const auto window = waitForWindowOf(client);
         if (!window) {
@@ -77,6 +89,8 @@ TEST_F(GnomeShellPrivacyModeTest, FixEverythingHidesBothKindsAndRestoreBringsBac
     const auto other = windowIdOf(startXterm("Other"));
     ASSERT_TRUE(shell->ask("Minimize", minimizedDiary));
     ASSERT_TRUE(waitUntil([&] { return shellMinimized(minimizedDiary) == true; }, patience));
+    // The Shell tells of the change when it is next idle, which may come after its answer.
+    ASSERT_TRUE(waitUntil([&] { return seenMinimized(minimizedDiary); }, patience));
     ASSERT_EQ(workspace->runningApplications(diaryID).size(), 2u);
     EXPECT_EQ(PrivateAppsInspector::report(*workspace, privateApps).visibleCount, 2);
 
