@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@ namespace {
 
 using SwayWindowsTest = SwayFixture;
 
-const CompositorWindow* find(const std::vector<CompositorWindow>& list, std::uint64_t id) {
+std::optional<CompositorWindow> find(const std::vector<CompositorWindow>& list, std::uint64_t id) {
     const auto found = std::find_if(list.begin(), list.end(),
                                     [&](const CompositorWindow& w) { return w.id == id; });
-    return found != list.end() ? &*found : nullptr;
+    return found != list.end() ? std::optional(*found) : std::nullopt;
 }
 
 TEST_F(SwayWindowsTest, ListsNativeAndXWaylandWindowsWithWhatTheySayOfThemselves) {
@@ -111,7 +112,7 @@ TEST_F(SwayWindowsTest, AWindowTheUserPutInTheScratchpadCountsAsMinimized) {
     const auto diary = startXterm("Diary");
     ASSERT_TRUE(harness->command("[con_id=" + std::to_string(diary) + "] move scratchpad"));
     EXPECT_TRUE(waitUntil([&] {
-        const CompositorWindow* window = find(windows->windows(), diary);
+        const auto window = find(windows->windows(), diary);
         return window && window->minimized;
     }));
     windows->unminimize(diary);

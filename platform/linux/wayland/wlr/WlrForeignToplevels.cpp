@@ -260,8 +260,7 @@ void WlrForeignToplevels::lose(std::string_view why) {
     log_.write("wlroots foreign toplevels: lost the connection to " + displayName_ + " (" +
                std::string(why) + "); windows cannot be hidden until it is back");
     retry_->start();
-    changePending_ = true;
-    deliverChanges();
+    changePending_ = false;
 }
 
 void WlrForeignToplevels::onReadable() {
