@@ -146,9 +146,9 @@ TEST_F(SwayWindowsTest, AWindowThatClosedAfterTheListingIsPassedOverWithALogLine
 
     windows->minimize(diary);
     windows->activate(diary);
-    EXPECT_TRUE(logged("cannot hide window " + std::to_string(diary)))
+    EXPECT_TRUE(logged("Velvane: sway IPC: no se pudo ocultar la ventana " + std::to_string(diary)))
         << ::testing::PrintToString(log.lines());
-    EXPECT_TRUE(logged("cannot activate window " + std::to_string(diary)));
+    EXPECT_TRUE(logged("no se pudo activar la ventana " + std::to_string(diary)));
     EXPECT_TRUE(windows->available());
     windows->minimize(terminal);
     EXPECT_TRUE(waitUntil([&] { return harness->inScratchpad(terminal); }));
@@ -162,7 +162,8 @@ TEST_F(SwayWindowsTest, WhenSwayGoesAwayNothingIsSeenUntilItIsBack) {
 
     harness->stop();
     ASSERT_TRUE(waitUntil([&] { return !windows->available(); }));
-    EXPECT_TRUE(logged("lost the connection to " + harness->socketPath().string()))
+    EXPECT_TRUE(
+        logged("Velvane: sway IPC: se perdió la conexión con " + harness->socketPath().string()))
         << ::testing::PrintToString(log.lines());
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_EQ(windows->activeWindow(), std::nullopt);
@@ -172,7 +173,7 @@ TEST_F(SwayWindowsTest, WhenSwayGoesAwayNothingIsSeenUntilItIsBack) {
     clients.clear();
     harness->start();
     ASSERT_TRUE(waitUntil([&] { return windows->available(); }, std::chrono::seconds(5)));
-    EXPECT_TRUE(logged("connected to " + harness->socketPath().string() + " again"));
+    EXPECT_TRUE(logged("conectado de nuevo con " + harness->socketPath().string()));
     EXPECT_GT(changes, 0) << "coming back is a change";
     const auto terminal = startTerminal();
     EXPECT_TRUE(waitUntil([&] {
@@ -190,7 +191,7 @@ TEST_F(SwayWindowsTest, ASwayThatStopsAnsweringIsGivenUpAndConnectedToAgain) {
     windows->minimize(diary);
     EXPECT_FALSE(windows->available());
     EXPECT_TRUE(windows->windows().empty());
-    EXPECT_TRUE(logged("did not answer in time")) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(logged("sway no respondió a tiempo")) << ::testing::PrintToString(log.lines());
 
     harness->thaw();
     ASSERT_TRUE(waitUntil([&] { return windows->available(); }, std::chrono::seconds(5)));
@@ -203,7 +204,8 @@ TEST_F(SwayWindowsTest, ASocketWithNoSwayBehindItIsLoggedOnceAndUnavailable) {
     EXPECT_TRUE(absent.windows().empty());
     absent.minimize(1);
     EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
-    EXPECT_TRUE(logged("cannot connect to " + (harness->folder() / "absent.sock").string()));
+    EXPECT_TRUE(logged("Velvane: sway IPC: no se puede conectar con " +
+                       (harness->folder() / "absent.sock").string()));
 }
 
 }  // namespace
