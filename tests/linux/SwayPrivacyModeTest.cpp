@@ -10,6 +10,7 @@
 #include "Velvane/privacy/SystemAppHiding.h"
 #include "Velvane/privacy/WorkspaceObserver.h"
 #include "core/HideEngine.h"
+#include "platform/linux/wayland/CompositorSystemInfo.h"
 #include "platform/linux/wayland/CompositorWorkspace.h"
 #include "tests/linux/SwayFixture.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
@@ -137,6 +138,25 @@ TEST_F(SwayPrivacyModeTest, AnApplicationLaunchedDuringPrivacyModeIsHiddenAndSta
     const auto marker = startXterm("Marker");
     waitUntilFocused(marker);
     EXPECT_TRUE(harness->inScratchpad(terminal));
+}
+
+TEST_F(SwayPrivacyModeTest, RestoreAfterSwayWentAwayDoesNothingAndTheLevelFollowsSway) {
+    CompositorSystemInfo level(*windows);
+    EXPECT_EQ(level.systemMajorVersion(), 14);
+    startTerminal();
+    fixEverything({{terminalID, "Terminal"}});
+    EXPECT_EQ(hiding->isHidden(terminalID), true);
+
+    clients.clear();
+    harness->stop();
+    ASSERT_TRUE(waitUntil([&] { return level.systemMajorVersion() == 13; }));
+    engine->deactivate();
+    EXPECT_FALSE(engine->isActive());
+    EXPECT_FALSE(hiding->isRunning(terminalID));
+    EXPECT_TRUE(logged("se perdió la conexión")) << ::testing::PrintToString(log.lines());
+
+    harness->start();
+    EXPECT_TRUE(waitUntil([&] { return level.systemMajorVersion() == 14; }));
 }
 
 }  // namespace
