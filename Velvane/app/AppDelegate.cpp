@@ -113,6 +113,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         };
     }
     setupAutoDetection();
+    schedulePanelPreparation();
 }
 
 void AppDelegate::startShortcut() {
@@ -541,7 +542,10 @@ void AppDelegate::togglePopover() {
         services_.microphone.stop();
     }
     coordinator().refresh();
-    services_.popover.setContent(makeReadinessView());
+    ReadinessPanelModel& panel = takePreparedPanel();
+    services_.camera.present(panel);
+    services_.microphone.present(panel);
+    panel.setLang(text(currentLang()));
     services_.popover.show(QSize(popoverWidth, popoverHeight()), popoverAnchor());
     services_.popover.makeKey();
 }
@@ -549,8 +553,6 @@ void AppDelegate::togglePopover() {
 std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
-    services_.camera.present(*panel);
-    services_.microphone.present(*panel);
     panel->setLang(text(currentLang()));
     const QPointer self(this);
     panel->onFixEverything = guarded(&AppDelegate::fixEverything);
@@ -574,6 +576,35 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     return panel;
 }
 
+void AppDelegate::schedulePanelPreparation() {
+    services_.mainQueue.after(panelPreparationDelay, this,
+                              guarded(&AppDelegate::preparePanelAhead));
+}
+
+// Until onboarding is done a click shows the wizard, so no panel is built for it.
+void AppDelegate::preparePanelAhead() {
+    if (preparedPanel_ || services_.popover.isShown() || !store_.load().hasOnboarded) {
+        return;
+    }
+    loadNewPanel();
+}
+
+void AppDelegate::loadNewPanel() {
+    std::unique_ptr<ReadinessPanelModel> panel = makeReadinessView();
+    preparedPanel_ = panel.get();
+    services_.popover.setContent(std::move(panel));
+}
+
+// The panel built ahead of time, or a new one now when the click came first.
+ReadinessPanelModel& AppDelegate::takePreparedPanel() {
+    if (!preparedPanel_) {
+        loadNewPanel();
+    }
+    ReadinessPanelModel* panel = preparedPanel_;
+    preparedPanel_.clear();
+    return *panel;
+}
+
 int AppDelegate::popoverHeight() const {
     const std::optional<ScreenArea> screen = services_.screens.mainScreen();
     if (!screen) {
@@ -592,6 +623,7 @@ void AppDelegate::popoverDidClose() {
     services_.camera.stop();
     services_.microphone.stop();
     services_.camera.clearCapturedPhoto();
+    schedulePanelPreparation();
 }
 
 // A click outside the popover closes it a moment later, if it is still shown then; a click on

@@ -21,10 +21,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
 
 #include "core/PreferencesStore.h"
+#include "core/PrivacyModeRecordCodec.h"
 #include "platform/linux/system/PosixProcessRunner.h"
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
+#include "platform/linux/xdg/XdgDirectories.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/harness/ChildProcess.h"
@@ -69,6 +73,9 @@ constexpr int kSettingsSwitchFromLeft = 407;
 constexpr int kShowScoreSwitchFromTop = 125;
 constexpr int kLaunchAtLoginSwitchFromTop = 185;
 constexpr QPoint kShortcutRecorderFromCorner{333, 222};
+
+// Where Velvane keeps privacy mode's record in its state folder.
+constexpr const char* kPrivacyModeRecordKey = "privacy-mode.v1";
 
 constexpr const char* kCameraNode = "velvane-e2e-camera";
 constexpr const char* kMicrophone = "velvane_e2e_mic";
@@ -505,6 +512,70 @@ TEST_F(TrayEndToEndTest, TheCommandLineToggleStartsVelvaneWhenNoneRuns) {
         << "and keeps running in the tray";
     EXPECT_FALSE(velvane->hasExited());
 }
+
+// SIGTERM, as a session manager or systemd sends at logout, and SIGINT, the terminal's interrupt
+// key.
+struct EndingSignalCase {
+    std::string name;
+    int signalNumber;
+};
+
+class TrayEndToEndSignalTest : public TrayEndToEndTest,
+                               public ::testing::WithParamInterface<EndingSignalCase> {
+  protected:
+    void startVelvaneToggling() {
+        velvane = std::make_unique<ChildProcess>(
+            std::vector<std::string>{VELVANE_EXECUTABLE, "--toggle-privacy"},
+            ChildProcess::Options{.log = display->folder() / "velvane.log"});
+    }
+
+    static std::optional<PrivacyModeRecord> storedRecord() {
+        const XdgDefaultsDatabase state(XdgDirectories::stateHome() / "velvane");
+        const auto document = state.data(kPrivacyModeRecordKey);
+        return document ? PrivacyModeRecordCodec::decode(*document) : std::nullopt;
+    }
+
+    static std::string describe(std::optional<int> waitStatus) {
+        if (!waitStatus) {
+            return "not reaped";
+        }
+        if (WIFSIGNALED(*waitStatus)) {
+            return std::string("ended by signal ") + ::strsignal(WTERMSIG(*waitStatus));
+        }
+        return "exit status " + std::to_string(WEXITSTATUS(*waitStatus));
+    }
+};
+
+TEST_P(TrayEndToEndSignalTest, TheSignalEndsVelvaneCleanlyAndPrivacyModeStaysForTheNextStart) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvaneToggling();
+    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience));
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+    std::optional<PrivacyModeRecord> record;
+    ASSERT_TRUE(
+        waitUntil([&] { return (record = storedRecord()).has_value() && record->engine.isActive; },
+                  kPatience));
+
+    ASSERT_EQ(::kill(velvane->pid(), GetParam().signalNumber), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return velvane->hasExited(); }, kPatience));
+    const std::optional<int> status = velvane->waitStatus();
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << describe(status) << "; its log:\n"
+        << contents(display->folder() / "velvane.log");
+    EXPECT_TRUE(probe->isIconic(term)) << "nothing was undone on the way out";
+    EXPECT_EQ(storedRecord(), record) << "privacy mode's record is kept as it was";
+
+    // The next start takes privacy mode over, so that its toggle turns it off.
+    startVelvaneToggling();
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience))
+        << "the new start restored what the ended one hid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TrayEndToEndSignalTest,
+                         ::testing::Values(EndingSignalCase{"Terminate", SIGTERM},
+                                           EndingSignalCase{"Interrupt", SIGINT}),
+                         testing::CaseName());
 
 TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt) {
     const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");

@@ -13,7 +13,10 @@ bool contains(const std::vector<std::uint64_t>& windows, std::uint64_t window) {
 std::string joined(const std::vector<std::uint64_t>& windows) {
     std::string text;
     for (std::uint64_t window : windows) {
-        text += (text.empty() ? "" : ",") + std::to_string(window);
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(window);
     }
     return text;
 }
