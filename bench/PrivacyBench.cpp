@@ -496,48 +496,104 @@ Scene* hideScene(benchmark::State& state) {
                       [](Scene& built) { startPrivateApps(built, kHideWindowsPerApp); });
 }
 
+// What Fix Everything runs on: the scene's private applications in the preferences, a desktop
+// without a desktop-icon setting and commands going to a recording runner, so that only the
+// hiding of windows is measured.
+class FixEverythingSetting {
+  public:
+    explicit FixEverythingSetting(Scene& scene)
+        : hiding_(*scene.workspace),
+          engine_(hiding_),
+          store_(defaults_),
+          context_{runner_, DesktopEnvironment::other, desktopState_,
+                   scene.harness.folder() / "home" / "Desktop"} {
+        Preferences preferences;
+        preferences.targetApps = scene.targets;
+        store_.save(preferences);
+    }
+    FixEverythingSetting(const FixEverythingSetting&) = delete;
+    FixEverythingSetting& operator=(const FixEverythingSetting&) = delete;
+    ~FixEverythingSetting() { engine_.deactivate(); }
+
+    void run() { FixEverything::run(engine_, store_, context_); }
+    void restore() { engine_.deactivate(); }
+    bool ranCommands() const { return !runner_.calls().empty(); }
+
+  private:
+    SystemAppHiding hiding_;
+    HideEngine engine_;
+    testing::InMemoryDefaultsDatabase defaults_;
+    PreferencesStore store_;
+    testing::RecordingProcessRunner runner_;
+    testing::InMemoryDefaultsDatabase desktopState_;
+    DesktopContext context_;
+};
+
 // Fix Everything over 20 visible private applications of 3 windows each, through HideEngine,
 // SystemAppHiding and X11Workspace. Timed from the call until every one of the 60 windows reads
-// Iconic in WM_STATE; restoring them in between is not timed. The desktop is one without a
-// desktop-icon setting and commands go to a recording runner, so that only the hiding of
-// windows is measured.
+// Iconic in WM_STATE; restoring them in between is not timed.
 void fixEverythingHides(benchmark::State& state) {
     Scene* scene = hideScene(state);
     if (scene == nullptr) {
         return;
     }
-    SystemAppHiding hiding(*scene->workspace);
-    HideEngine engine(hiding);
-    testing::InMemoryDefaultsDatabase defaults;
-    PreferencesStore store(defaults);
-    Preferences preferences;
-    preferences.targetApps = scene->targets;
-    store.save(preferences);
-    testing::RecordingProcessRunner runner;
-    testing::InMemoryDefaultsDatabase desktopState;
-    const DesktopContext context{runner, DesktopEnvironment::other, desktopState,
-                                 scene->harness.folder() / "home" / "Desktop"};
+    FixEverythingSetting setting(*scene);
     for (auto _ : state) {
         state.PauseTiming();
-        engine.deactivate();
+        setting.restore();
         if (!waitUntilShown(scene->probe, scene->windows)) {
             state.SkipWithError("Restore did not show every window");
             break;
         }
         state.ResumeTiming();
-        FixEverything::run(engine, store, context);
+        setting.run();
         if (!waitUntilIconified(scene->probe, scene->windows)) {
             state.SkipWithError("Fix Everything did not iconify every window");
             break;
         }
     }
-    engine.deactivate();
-    if (!runner.calls().empty()) {
+    if (setting.ranCommands()) {
         state.SkipWithError("Fix Everything ran desktop commands");
     }
     state.counters["windows"] = static_cast<double>(scene->windows.size());
 }
 BENCHMARK(fixEverythingHides)
+    ->Iterations(kHideIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same Fix Everything, timed from the call, as the button's click makes it, until it
+// returns: by then every request has been written to the X server, which minimizes the windows
+// afterwards without this process. Waiting for the 60 windows to read Iconic, which checks that
+// the requests were the right ones, and restoring them are not timed.
+void fixEverythingSendsRequests(benchmark::State& state) {
+    Scene* scene = hideScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    FixEverythingSetting setting(*scene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        setting.restore();
+        if (!waitUntilShown(scene->probe, scene->windows)) {
+            state.SkipWithError("Restore did not show every window");
+            break;
+        }
+        state.ResumeTiming();
+        setting.run();
+        state.PauseTiming();
+        if (!waitUntilIconified(scene->probe, scene->windows)) {
+            state.SkipWithError("Fix Everything did not iconify every window");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    if (setting.ranCommands()) {
+        state.SkipWithError("Fix Everything ran desktop commands");
+    }
+    state.counters["windows"] = static_cast<double>(scene->windows.size());
+}
+BENCHMARK(fixEverythingSendsRequests)
     ->Iterations(kHideIterations)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

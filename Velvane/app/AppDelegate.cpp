@@ -113,6 +113,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         };
     }
     setupAutoDetection();
+    schedulePanelPreparation();
 }
 
 void AppDelegate::startShortcut() {
@@ -541,7 +542,10 @@ void AppDelegate::togglePopover() {
         services_.microphone.stop();
     }
     coordinator().refresh();
-    services_.popover.setContent(makeReadinessView());
+    ReadinessPanelModel& panel = takePreparedPanel();
+    services_.camera.present(panel);
+    services_.microphone.present(panel);
+    panel.setLang(text(currentLang()));
     services_.popover.show(QSize(popoverWidth, popoverHeight()), popoverAnchor());
     services_.popover.makeKey();
 }
@@ -550,8 +554,6 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
     panel->catalogQueue = services_.catalogQueue;
-    services_.camera.present(*panel);
-    services_.microphone.present(*panel);
     panel->setLang(text(currentLang()));
     const QPointer self(this);
     panel->onFixEverything = guarded(&AppDelegate::fixEverything);
@@ -575,6 +577,35 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     return panel;
 }
 
+void AppDelegate::schedulePanelPreparation() {
+    services_.mainQueue.after(panelPreparationDelay, this,
+                              guarded(&AppDelegate::preparePanelAhead));
+}
+
+// Until onboarding is done a click shows the wizard, so no panel is built for it.
+void AppDelegate::preparePanelAhead() {
+    if (preparedPanel_ || services_.popover.isShown() || !store_.load().hasOnboarded) {
+        return;
+    }
+    loadNewPanel();
+}
+
+void AppDelegate::loadNewPanel() {
+    std::unique_ptr<ReadinessPanelModel> panel = makeReadinessView();
+    preparedPanel_ = panel.get();
+    services_.popover.setContent(std::move(panel));
+}
+
+// The panel built ahead of time, or a new one now when the click came first.
+ReadinessPanelModel& AppDelegate::takePreparedPanel() {
+    if (!preparedPanel_) {
+        loadNewPanel();
+    }
+    ReadinessPanelModel* panel = preparedPanel_;
+    preparedPanel_.clear();
+    return *panel;
+}
+
 int AppDelegate::popoverHeight() const {
     const std::optional<ScreenArea> screen = services_.screens.mainScreen();
     if (!screen) {
@@ -593,32 +624,33 @@ void AppDelegate::popoverDidClose() {
     services_.camera.stop();
     services_.microphone.stop();
     services_.camera.clearCapturedPhoto();
+    schedulePanelPreparation();
 }
 
 // A click outside the popover closes it a moment later, if it is still shown then; a click on
-// the top panel never does.
+// a panel never does.
 void AppDelegate::handleOutsideClick() {
     if (!services_.popover.isShown()) {
         return;
     }
     // Where the pointer is unknown, the press was reported from another window, not a panel.
     const std::optional<QPoint> pointer = services_.screens.pointerLocation();
-    if (pointer && isOnTopPanel(*pointer)) {
+    if (pointer && isOnPanel(*pointer)) {
         return;
     }
     services_.mainQueue.after(outsideClickDelay, this, [this] { closePopoverIfShown(); });
 }
 
-// The rows above a screen's visible area belong to the top panel, where the tray is. A point on
-// no screen is judged by the main screen.
-bool AppDelegate::isOnTopPanel(QPoint location) const {
+// Panels, the tray's among them, may sit at any edge of a screen: everything outside the
+// screen's visible area belongs to one. A point on no screen is judged by the main screen.
+bool AppDelegate::isOnPanel(QPoint location) const {
     const std::vector<ScreenArea> screens = services_.screens.screens();
     const auto containing = std::find_if(screens.begin(), screens.end(), [&](const ScreenArea& s) {
         return s.frame.contains(location);
     });
     const std::optional<ScreenArea> screen =
         containing != screens.end() ? std::optional(*containing) : services_.screens.mainScreen();
-    return screen && location.y() < screen->visibleArea.top();
+    return screen && !screen->visibleArea.contains(location);
 }
 
 // At the pointer, which has just clicked the tray icon; where the pointer is unknown, at the

@@ -20,6 +20,11 @@ ColumnLayout {
         radius: 8
         color: Style.neutralFill
 
+        FocusRing {
+            shown: queryField.activeFocus
+            radius: 11
+        }
+
         RowLayout {
             id: search
             anchors.fill: parent
@@ -49,10 +54,16 @@ ColumnLayout {
             }
 
             AbstractButton {
+                id: clearSearchButton
                 objectName: "clearSearchButton"
                 visible: editor.panel.appQuery !== ""
                 hoverEnabled: false
                 padding: 0
+                Accessible.name: editor.panel.t("clearSearch")
+                FocusRing {
+                    control: clearSearchButton
+                    radius: height / 2
+                }
                 contentItem: SymbolIcon {
                     symbol: "xmark.circle.fill"
                     tint: Style.secondaryLabelColor

@@ -14,6 +14,8 @@ Card {
     readonly property int visibleCount: viewModel.visiblePrivateAppCount
     readonly property bool editing: panel.editingApps
 
+    onEditingChanged: if (editing) editorLoader.active = true
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 8
@@ -34,13 +36,21 @@ Card {
             pointSize: Style.caption
         }
 
-        AppEditor {
-            objectName: "appEditor"
+        // Made when first opened.
+        Loader {
+            id: editorLoader
             visible: card.editing
+            active: false
             Layout.fillWidth: true
             Layout.fillHeight: true
-            viewModel: card.viewModel
-            panel: card.panel
+            // Qt 6.4's linter misses that a component sees this view's ids.
+            // qmllint disable unqualified
+            sourceComponent: AppEditor {
+                objectName: "appEditor"
+                viewModel: card.viewModel
+                panel: card.panel
+            }
+            // qmllint enable unqualified
         }
 
         // Rows are made only for what is on screen, however many private applications there are.
@@ -135,16 +145,23 @@ Card {
             }
 
             AbstractButton {
+                id: saveButton
                 objectName: "editorSaveButton"
                 visible: card.editing
+                text: card.panel.t("saveFile")
+                Accessible.name: text
                 hoverEnabled: false
                 leftPadding: 16
                 rightPadding: 16
                 topPadding: 6
                 bottomPadding: 6
                 opacity: pressed ? 0.8 : 1
+                FocusRing {
+                    control: saveButton
+                    radius: height / 2
+                }
                 contentItem: Text {
-                    text: card.panel.t("saveFile")
+                    text: saveButton.text
                     color: Style.white
                     font.pixelSize: Style.subheadline
                     font.weight: Font.DemiBold

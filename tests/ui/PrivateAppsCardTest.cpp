@@ -252,7 +252,7 @@ TEST_F(PrivateAppsCardTest, ANewPanelOpensInListMode) {
     ASSERT_TRUE(panel.item("appEditor")->isVisible());
 
     panel.show();
-    EXPECT_FALSE(panel.item("appEditor")->isVisible());
+    EXPECT_EQ(panel.find("appEditor"), nullptr);
     EXPECT_TRUE(panel.item("privateAppsList")->isVisible());
     EXPECT_TRUE(panel.item("editAppsButton")->isVisible());
 }

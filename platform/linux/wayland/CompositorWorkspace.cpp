@@ -89,7 +89,11 @@ std::vector<std::uint64_t> CompositorWorkspace::stackingOrder() {
 }
 
 std::optional<std::uint64_t> CompositorWorkspace::focusedWindow() {
-    const auto instances = listInstances();
+    return focusedWindow(listInstances());
+}
+
+std::optional<std::uint64_t> CompositorWorkspace::focusedWindow(
+    const std::vector<AppInstance>& instances) {
     if (const auto active = windows_.activeWindow();
         WorkspaceChangeTracker::owning(instances, active)) {
         return active;

@@ -40,6 +40,7 @@ class CompositorWorkspace : public Workspace {
 
     std::vector<std::uint64_t> stackingOrder() override;
     std::optional<std::uint64_t> focusedWindow() override;
+    std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) override;
     std::string displayName() override;
 
     std::optional<AppInstance> frontmostApplication() override;

@@ -85,7 +85,11 @@ std::vector<std::uint64_t> X11Workspace::stackingOrder() {
 }
 
 std::optional<std::uint64_t> X11Workspace::focusedWindow() {
-    const auto instances = listInstances();
+    return focusedWindow(listInstances());
+}
+
+std::optional<std::uint64_t> X11Workspace::focusedWindow(
+    const std::vector<AppInstance>& instances) {
     if (const auto active = connection_->activeWindow();
         WorkspaceChangeTracker::owning(instances, active)) {
         return *active;

@@ -46,6 +46,7 @@ class X11Workspace : public Workspace {
     // The active window when another application's; otherwise the last such active window the
     // workspace saw while observing, if it is still listed.
     std::optional<std::uint64_t> focusedWindow() override;
+    std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) override;
     std::string displayName() override;
 
     // The instance that owns the active window.
