@@ -62,6 +62,10 @@ KWinHarness::~KWinHarness() {
     QDBusConnection::disconnectFromBus(QLatin1String(kConnection));
 }
 
+std::string KWinHarness::compositorLog() const {
+    return readFile(folder_.path() / "kwin.log");
+}
+
 std::filesystem::path KWinHarness::userApplications() const {
     return bus_->folder() / "data" / "applications";
 }
@@ -89,6 +93,9 @@ void KWinHarness::startCompositor() {
     options.ownProcessGroup = true;
     {
         const ScopedEnvironment platform("QT_QPA_PLATFORM", std::nullopt);
+        // KWin offers its restricted protocols (fake input among them) only to programs that
+        // an installed desktop entry lists; the tests' own helpers have none.
+        const ScopedEnvironment unchecked("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
         kwin_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{(folder_.path() / "kwin_wayland").string(), "--virtual",
                                      "--xwayland", "--width", "1280", "--height", "800", "--socket",
