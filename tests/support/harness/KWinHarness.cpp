@@ -146,6 +146,14 @@ void KWinHarness::stopCompositor() {
     displays_.clear();
 }
 
+void KWinHarness::unloadScript(const std::string& name) {
+    const QDBusMessage unloaded =
+        callScripting(QStringLiteral("unloadScript"), {QString::fromStdString(name)});
+    if (unloaded.type() != QDBusMessage::ReplyMessage || !unloaded.arguments().value(0).toBool()) {
+        throw std::runtime_error("KWin did not unload the script " + name);
+    }
+}
+
 void KWinHarness::runScript(const std::string& body) {
     const std::string name = "velvane-test-user-" + std::to_string(++scripts_);
     const std::filesystem::path file = folder_.path() / (name + ".js");

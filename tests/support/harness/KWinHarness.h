@@ -45,6 +45,8 @@ class KWinHarness {
     // Runs a script of the test's own in KWin once, as the user's own doing (minimizing or
     // activating a window); returns once KWin has started it.
     void runScript(const std::string& body);
+    // Unloads a script of that name, as another program talking to KWin could.
+    void unloadScript(const std::string& name);
 
   private:
     void writeStartNotice() const;
