@@ -100,6 +100,21 @@ TEST_F(KWinPortalShortcutTest, APressRunsKeyDownAndItsReleaseKeyUp) {
     EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
 }
 
+TEST_F(KWinPortalShortcutTest, KeyUpWaitsForTheRelease) {
+    Uses uses;
+    waitForWindowOf(startWaylandClient());
+    defineAndWatch(uses);
+    const std::vector<std::string> press = {"press:29", "press:56", "press:125", "press:35"};
+    pressKeysThroughKWin(press);
+    ASSERT_TRUE(waitUntil([&] { return !uses.empty(); }));
+    // KWin has handled a later key event once the helper returns.
+    pressKeysThroughKWin({"press:42", "release:42"});
+    EXPECT_EQ(uses, (Uses{"down"}));
+    pressKeysThroughKWin({"release:35", "release:125", "release:56", "release:29"});
+    EXPECT_TRUE(waitUntil([&] { return uses.size() >= 2; }));
+    EXPECT_EQ(uses, (Uses{"down", "up"}));
+}
+
 TEST_F(KWinPortalShortcutTest, OtherKeysAndAClearedShortcutRunNothing) {
     Uses uses;
     defineAndWatch(uses);
