@@ -141,11 +141,16 @@ enum class LocKey {
     wizSummaryMic,
     wizSummaryCam,
     wizSummaryStart,
+    moreOptions,
+    mirrorPicture,
+    chooseCamera,
+    clearSearch,
+    embarrassmentScoreLine,
 };
 
 template <>
 struct RawValues<LocKey> {
-    static constexpr std::array<std::string_view, 131> texts = {
+    static constexpr std::array<std::string_view, 136> texts = {
         "readyForCall",
         "youAreReady",
         "needsAttention",
@@ -277,6 +282,11 @@ struct RawValues<LocKey> {
         "wizSummaryMic",
         "wizSummaryCam",
         "wizSummaryStart",
+        "moreOptions",
+        "mirrorPicture",
+        "chooseCamera",
+        "clearSearch",
+        "embarrassmentScoreLine",
     };
 };
 

@@ -13,6 +13,7 @@
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SystemLanguage.h"
 #include "Velvane/privacy/FixEverything.h"
+#include "Velvane/shell/PopoverPlacement.h"
 
 namespace velvane {
 
@@ -112,6 +113,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         };
     }
     setupAutoDetection();
+    schedulePanelPreparation();
 }
 
 void AppDelegate::startShortcut() {
@@ -540,17 +542,18 @@ void AppDelegate::togglePopover() {
         services_.microphone.stop();
     }
     coordinator().refresh();
-    services_.popover.setContent(makeReadinessView());
-    services_.popover.show(QSize(popoverWidth, popoverHeight()),
-                           services_.screens.pointerLocation());
+    ReadinessPanelModel& panel = takePreparedPanel();
+    services_.camera.present(panel);
+    services_.microphone.present(panel);
+    panel.setLang(text(currentLang()));
+    services_.popover.show(QSize(popoverWidth, popoverHeight()), popoverAnchor());
     services_.popover.makeKey();
 }
 
 std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
-    services_.camera.present(*panel);
-    services_.microphone.present(*panel);
+    panel->catalogQueue = services_.catalogQueue;
     panel->setLang(text(currentLang()));
     const QPointer self(this);
     panel->onFixEverything = guarded(&AppDelegate::fixEverything);
@@ -574,6 +577,35 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     return panel;
 }
 
+void AppDelegate::schedulePanelPreparation() {
+    services_.mainQueue.after(panelPreparationDelay, this,
+                              guarded(&AppDelegate::preparePanelAhead));
+}
+
+// Until onboarding is done a click shows the wizard, so no panel is built for it.
+void AppDelegate::preparePanelAhead() {
+    if (preparedPanel_ || services_.popover.isShown() || !store_.load().hasOnboarded) {
+        return;
+    }
+    loadNewPanel();
+}
+
+void AppDelegate::loadNewPanel() {
+    std::unique_ptr<ReadinessPanelModel> panel = makeReadinessView();
+    preparedPanel_ = panel.get();
+    services_.popover.setContent(std::move(panel));
+}
+
+// The panel built ahead of time, or a new one now when the click came first.
+ReadinessPanelModel& AppDelegate::takePreparedPanel() {
+    if (!preparedPanel_) {
+        loadNewPanel();
+    }
+    ReadinessPanelModel* panel = preparedPanel_;
+    preparedPanel_.clear();
+    return *panel;
+}
+
 int AppDelegate::popoverHeight() const {
     const std::optional<ScreenArea> screen = services_.screens.mainScreen();
     if (!screen) {
@@ -592,27 +624,47 @@ void AppDelegate::popoverDidClose() {
     services_.camera.stop();
     services_.microphone.stop();
     services_.camera.clearCapturedPhoto();
+    schedulePanelPreparation();
 }
 
 // A click outside the popover closes it a moment later, if it is still shown then; a click on
-// the top panel never does.
+// a panel never does.
 void AppDelegate::handleOutsideClick() {
-    if (!services_.popover.isShown() || isOnTopPanel(services_.screens.pointerLocation())) {
+    if (!services_.popover.isShown()) {
+        return;
+    }
+    // Where the pointer is unknown, the press was reported from another window, not a panel.
+    const std::optional<QPoint> pointer = services_.screens.pointerLocation();
+    if (pointer && isOnPanel(*pointer)) {
         return;
     }
     services_.mainQueue.after(outsideClickDelay, this, [this] { closePopoverIfShown(); });
 }
 
-// The rows above a screen's visible area belong to the top panel, where the tray is. A point on
-// no screen is judged by the main screen.
-bool AppDelegate::isOnTopPanel(QPoint location) const {
+// Panels, the tray's among them, may sit at any edge of a screen: everything outside the
+// screen's visible area belongs to one. A point on no screen is judged by the main screen.
+bool AppDelegate::isOnPanel(QPoint location) const {
     const std::vector<ScreenArea> screens = services_.screens.screens();
     const auto containing = std::find_if(screens.begin(), screens.end(), [&](const ScreenArea& s) {
         return s.frame.contains(location);
     });
     const std::optional<ScreenArea> screen =
         containing != screens.end() ? std::optional(*containing) : services_.screens.mainScreen();
-    return screen && location.y() < screen->visibleArea.top();
+    return screen && !screen->visibleArea.contains(location);
+}
+
+// At the pointer, which has just clicked the tray icon; where the pointer is unknown, at the
+// corner of the main screen's visible area nearest the panel.
+QPoint AppDelegate::popoverAnchor() const {
+    if (const std::optional<QPoint> pointer = services_.screens.pointerLocation()) {
+        return *pointer;
+    }
+    const std::optional<ScreenArea> screen = services_.screens.mainScreen();
+    if (!screen) {
+        return {};
+    }
+    return PopoverPlacement::cornerNearestPanel(screen->frame, screen->visibleArea,
+                                                Localizer::isRightToLeft(currentLang()));
 }
 
 bool AppDelegate::handleKeyDown(int key) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ class AppDelegate : public QObject {
     static constexpr double secondRefreshDelay = 0.4;
     static constexpr double outsideClickDelay = 0.12;
     static constexpr double popoverAfterOnboardingDelay = 0.2;
+    // The next panel is built this long after the launch and after each closing (once the icon
+    // is shown and the closing is drawn), so that a click only shows it.
+    static constexpr double panelPreparationDelay = 0.1;
 
     explicit AppDelegate(AppServices services, QObject* parent = nullptr);
     AppDelegate(const AppDelegate&) = delete;
@@ -116,10 +120,15 @@ class AppDelegate : public QObject {
     std::optional<QIcon> statusImage(const QString& name) const;
     void showStatusMenu();
     std::unique_ptr<ReadinessPanelModel> makeReadinessView();
+    void schedulePanelPreparation();
+    void preparePanelAhead();
+    void loadNewPanel();
+    ReadinessPanelModel& takePreparedPanel();
     int popoverHeight() const;
     void closePopoverIfShown();
     void handleOutsideClick();
-    bool isOnTopPanel(QPoint location) const;
+    bool isOnPanel(QPoint location) const;
+    QPoint popoverAnchor() const;
     bool handleKeyDown(int key);
 
     // The onboarding wizard.
@@ -146,6 +155,8 @@ class AppDelegate : public QObject {
     // Privacy mode is on because a detected screen share turned it on.
     bool autoActivated_ = false;
     std::unique_ptr<OnboardingWindowController> onboardingWC_;
+    // The panel the popover holds for its next opening; the popover owns it.
+    QPointer<ReadinessPanelModel> preparedPanel_;
     KeyDownMonitor escMonitor_;
     std::map<std::string, double> lastRehideNotice_;
     Localizer loc_;

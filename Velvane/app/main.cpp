@@ -22,8 +22,10 @@
 #include "Velvane/shell/PrivacyShortcutRecorder.h"
 #include "Velvane/shell/QuickSettingsWindow.h"
 #include "Velvane/shell/QuickWizardWindow.h"
+#include "Velvane/shell/SceneGraphBackend.h"
 #include "Velvane/shell/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/system/TerminationSignals.h"
 #include "platform/linux/xdg/XdgDirectories.h"
 
 namespace {
@@ -42,6 +44,7 @@ std::filesystem::path echoRecordingLocation() {
 // available when the tab is built, and the recorder of the privacy shortcut in force.
 std::unique_ptr<SettingsWindow> makeSettingsWindow(SettingsModel& settings,
                                                    LinuxPlatform& platform) {
+    SceneGraphBackend::chooseOnce();
     Workspace* workspace = &platform.workspace();
     CaptureDevices* devices = &platform.captureDevices();
     return std::make_unique<QuickSettingsWindow>(
@@ -100,11 +103,19 @@ int run(QApplication& application, LinuxPlatform& platform) {
         platform.systemLog().write("Velvane: sin bus de sesión, puede haber otra instancia");
     }
 
+    // SIGTERM and SIGINT end the event loop like Quit, so that everything shuts down in order.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
+                     [] { QCoreApplication::quit(); });
+
     QtMainQueue mainQueue;
     SystemClock clock;
     TrayStatusItem statusItem;
     PopoverWindow popover;
-    DesktopScreens screens;
+    DesktopScreens screens(platform.knowsPointerPosition());
+    if (!platform.knowsPointerPosition()) {
+        popover.closeWhenApplicationLosesFocus();
+    }
     FileSaveDialog saveDialog;
     CameraPreviewManager cameraManager(
         platform.captureDevices(), mainQueue,
@@ -115,6 +126,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
         std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
         echoRecordingLocation());
     MicrophoneMonitorControl microphone(microphoneMonitor, platform.audioInput());
+    ThreadSerialQueue catalogQueue(QStringLiteral("app.velvane.catalog"));
     AppDelegate appDelegate(AppServices{
         .workspace = platform.workspace(),
         .defaults = platform.defaults(),
@@ -136,6 +148,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
                           },
                           [&platform] { return platform.hasMicrophone(); }},
         .makeWizardWindow = [](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
+            SceneGraphBackend::chooseOnce();
             return std::make_unique<QuickWizardWindow>(vm);
         },
         .statusImageFolder = QStringLiteral(":/velvane/status"),
@@ -150,6 +163,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .makeSettingsWindow =
             [&platform](SettingsModel& settings) { return makeSettingsWindow(settings, platform); },
         .loginItems = &platform.loginItems(),
+        .catalogQueue = &catalogQueue,
     });
     delegate = &appDelegate;
     appDelegate.applicationDidFinishLaunching();

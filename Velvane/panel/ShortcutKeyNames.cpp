@@ -97,7 +97,10 @@ std::optional<std::string> keyName(int qtKey, bool keypad) {
         return std::string(1, static_cast<char>('0' + (qtKey - Qt::Key_0)));
     }
     if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kLastFunctionKey) {
-        return "F" + std::to_string(qtKey - Qt::Key_F1 + 1);
+        // Appended rather than "F" + number: GCC 12 at -O3 warns of an overlap in the latter.
+        std::string name = "F";
+        name += std::to_string(qtKey - Qt::Key_F1 + 1);
+        return name;
     }
     return lookUp(kNamedKeys, qtKey);
 }

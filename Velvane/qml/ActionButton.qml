@@ -17,6 +17,7 @@ AbstractButton {
     leftPadding: 10
     rightPadding: 10
     opacity: enabled ? (pressed ? 0.8 : 1) : 0.4
+    Accessible.name: text
 
     contentItem: FittedSymbolLabel {
         text: button.text
@@ -26,6 +27,11 @@ AbstractButton {
         weight: Font.Bold
         compact: true
         minimumScale: button.minimumScale
+    }
+
+    FocusRing {
+        control: button
+        radius: 15
     }
 
     background: Item {

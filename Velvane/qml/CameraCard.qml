@@ -65,11 +65,18 @@ Item {
         }
 
         Button {
+            id: settingsButton
             objectName: "openSystemSettingsButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: card.panel.t("openSystemSettings")
+            Accessible.name: text
             font.pixelSize: Style.body
             onClicked: card.viewModel.openCameraPrivacySettings()
+
+            FocusRing {
+                control: settingsButton
+                radius: 6
+            }
         }
     }
 

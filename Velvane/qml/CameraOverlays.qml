@@ -11,12 +11,18 @@ Item {
     required property ReadinessPanelBase panel
 
     AbstractButton {
+        id: mirrorButton
         objectName: "mirrorButton"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
         hoverEnabled: false
         padding: 0
+        Accessible.name: overlays.panel.t("mirrorPicture")
+        FocusRing {
+            control: mirrorButton
+            radius: height / 2
+        }
         contentItem: CornerControl {
             objectName: "mirrorControl"
             symbol: "arrow.left.and.right.righttriangle.left.righttriangle.right"
@@ -33,28 +39,47 @@ Item {
         anchors.margins: 8
         hoverEnabled: false
         padding: 0
+        Accessible.name: overlays.panel.t("chooseCamera")
         contentItem: CornerControl {
             symbol: "arrow.triangle.2.circlepath.camera"
         }
         onClicked: {
             overlays.viewModel.reloadCameras()
-            cameraMenu.open()
+            cameraMenuLoader.active = true
         }
 
+        FocusRing {
+            control: cameraMenuButton
+            radius: height / 2
+        }
+
+        // Made when first opened.
+        Loader {
+            id: cameraMenuLoader
+            active: false
+            sourceComponent: cameraMenuComponent
+        }
+    }
+
+    // The menu opens as it is made and is let go when it closes.
+    Component {
+        id: cameraMenuComponent
+
+        // Qt 6.4's linter misses that a component and its delegates see this view's ids.
+        // qmllint disable unqualified
         Menu {
-            id: cameraMenu
             objectName: "cameraMenu"
+            parent: cameraMenuButton
             y: -height - 4
             x: overlays.viewModel.rightToLeft ? 0 : cameraMenuButton.width - width
+            Component.onCompleted: open()
+            onClosed: cameraMenuLoader.active = false
 
             Repeater {
                 model: overlays.viewModel.cameras
                 delegate: PanelMenuItem {
                     required property var modelData
-                    // Qt 6.4's linter misses that a delegate sees this view's ids.
-                    // qmllint disable unqualified
                     readonly property ReadinessPanelModel viewModel: overlays.viewModel
-                    // qmllint enable unqualified
                     objectName: "cameraItem-" + modelData.id
                     rightToLeft: viewModel.rightToLeft
                     text: modelData.name
@@ -63,6 +88,7 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     ReadyBadge {

@@ -14,6 +14,7 @@ Button {
     hoverEnabled: false
     font.pixelSize: Style.callout
     opacity: pressed ? 0.6 : 1
+    Accessible.name: text
 
     contentItem: SymbolLabel {
         text: chip.text
@@ -21,6 +22,11 @@ Button {
         pointSize: Style.callout
         compact: true
         tint: chip.enabled ? Style.labelColor : Style.secondaryLabelColor
+    }
+
+    FocusRing {
+        control: chip
+        radius: 13
     }
 
     background: Rectangle {

@@ -46,13 +46,20 @@ RowLayout {
     }
 
     AbstractButton {
+        id: addButton
         objectName: "addButton"
         visible: !row.current
         hoverEnabled: false
         padding: 0
         opacity: pressed ? 0.6 : 1
+        text: row.panel.t("add")
+        Accessible.name: text
+        FocusRing {
+            control: addButton
+            radius: 4
+        }
         contentItem: GradientLabel {
-            text: row.panel.t("add")
+            text: addButton.text
             symbol: "plus"
             pointSize: Style.caption
         }

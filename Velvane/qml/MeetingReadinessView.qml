@@ -36,9 +36,21 @@ ReadinessPanelBase {
     palette.highlightedText: Style.white
     palette.placeholderText: Style.secondaryLabelColor
 
+    // The control the keyboard moved to is scrolled into view.
+    readonly property Item focusedItem: Window.activeFocusItem
+
+    // Whether `item` lies inside `scope`.
+    function contains(scope, item) {
+        for (let inner = item; inner; inner = inner.parent) {
+            if (inner === scope)
+                return true
+        }
+        return false
+    }
+
     onOnScreenChanged: if (onScreen) viewModel.appeared()
     Component.onCompleted: if (onScreen) viewModel.appeared()
-    onShowingTestShareChanged: showingTestShare ? testShareSheet.open() : testShareSheet.close()
+    onFocusedItemChanged: scroller.reveal(focusedItem)
 
     VisualEffectBackground {
         anchors.fill: parent
@@ -53,7 +65,7 @@ ReadinessPanelBase {
         x: 14
         width: 672
         y: 14 + (panel.reviewingPhoto ? 0 : Math.max(0, Math.round((room - implicitHeight) / 2)))
-        height: panel.reviewingPhoto ? Math.max(room, implicitHeight) : implicitHeight
+        height: panel.reviewingPhoto ? Math.max(room, implicitHeight) : Math.min(room, implicitHeight)
         spacing: 10
 
         PanelHeader {
@@ -63,57 +75,95 @@ ReadinessPanelBase {
             panel: panel
         }
 
-        RowLayout {
-            objectName: "topRow"
+        // On a low screen the cards and the list scroll; the header and the action buttons stay.
+        Flickable {
+            id: scroller
+            objectName: "panelScroll"
             visible: !panel.reviewingPhoto
             Layout.fillWidth: true
-            Layout.preferredHeight: 282
-            spacing: 14
+            Layout.fillHeight: true
+            Layout.minimumHeight: 0
+            Layout.preferredHeight: scrolled.implicitHeight
+            contentWidth: width
+            contentHeight: scrolled.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            clip: interactive
+
+            ScrollBar.vertical: ScrollBar {
+                objectName: "panelScrollBar"
+                policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+
+            // Scrolls just far enough to show `item` when it lies inside.
+            function reveal(item) {
+                if (!interactive || !item || !panel.contains(scrolled, item))
+                    return
+                const top = item.mapToItem(scrolled, 0, 0).y - 6
+                const bottom = top + item.height + 12
+                if (top < contentY)
+                    contentY = Math.max(0, top)
+                else if (bottom > contentY + height)
+                    contentY = Math.min(contentHeight - height, bottom - height)
+            }
 
             ColumnLayout {
-                objectName: "leftColumn"
-                Layout.fillWidth: false
-                Layout.preferredWidth: 332
-                Layout.maximumWidth: 332
-                Layout.fillHeight: true
-                Layout.alignment: Qt.AlignTop
-                spacing: 12
+                id: scrolled
+                objectName: "scrolledContent"
+                width: scroller.width
+                spacing: 10
 
-                CameraCard {
-                    objectName: "cameraCard"
+                RowLayout {
+                    objectName: "topRow"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 187
-                    viewModel: panel.viewModel
-                    panel: panel
+                    Layout.preferredHeight: 282
+                    spacing: 14
+
+                    ColumnLayout {
+                        objectName: "leftColumn"
+                        Layout.fillWidth: false
+                        Layout.preferredWidth: 332
+                        Layout.maximumWidth: 332
+                        Layout.fillHeight: true
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 12
+
+                        CameraCard {
+                            objectName: "cameraCard"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 187
+                            viewModel: panel.viewModel
+                            panel: panel
+                        }
+
+                        ScoreCard {
+                            objectName: "scoreCard"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            viewModel: panel.viewModel
+                            panel: panel
+                        }
+                    }
+
+                    PrivateAppsCard {
+                        objectName: "privateAppsCard"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.preferredWidth: 0
+                        Layout.fillHeight: true
+                        Layout.alignment: Qt.AlignTop
+                        viewModel: panel.viewModel
+                        panel: panel
+                    }
                 }
 
-                ScoreCard {
-                    objectName: "scoreCard"
+                ReadinessList {
+                    objectName: "readinessList"
                     Layout.fillWidth: true
-                    Layout.fillHeight: true
                     viewModel: panel.viewModel
                     panel: panel
                 }
             }
-
-            PrivateAppsCard {
-                objectName: "privateAppsCard"
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                Layout.preferredWidth: 0
-                Layout.fillHeight: true
-                Layout.alignment: Qt.AlignTop
-                viewModel: panel.viewModel
-                panel: panel
-            }
-        }
-
-        ReadinessList {
-            objectName: "readinessList"
-            visible: !panel.reviewingPhoto
-            Layout.fillWidth: true
-            viewModel: panel.viewModel
-            panel: panel
         }
 
         ActionButtons {
@@ -142,29 +192,42 @@ ReadinessPanelBase {
         }
     }
 
-    Popup {
+    // The test-share sheet exists while it is shown.
+    Loader {
+        active: panel.showingTestShare
+        sourceComponent: testShareSheet
+    }
+
+    Component {
         id: testShareSheet
-        objectName: "testShareSheet"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        dim: true
-        padding: 0
-        closePolicy: Popup.CloseOnEscape
-        onClosed: panel.showingTestShare = false
 
-        background: Rectangle {
-            radius: 10
-            color: Style.white
-            border.width: 1
-            border.color: Qt.rgba(0, 0, 0, 0.12)
-        }
+        // Qt 6.4's linter misses that a component sees this view's ids.
+        // qmllint disable unqualified
+        Popup {
+            objectName: "testShareSheet"
+            parent: T.Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            dim: true
+            padding: 0
+            closePolicy: Popup.CloseOnEscape
+            Component.onCompleted: open()
+            onClosed: panel.showingTestShare = false
 
-        contentItem: TestShareView {
-            viewModel: panel.viewModel
-            lang: panel.lang
-            onFixEverything: panel.viewModel.fixEverything()
-            onDone: panel.showingTestShare = false
+            background: Rectangle {
+                radius: 10
+                color: Style.white
+                border.width: 1
+                border.color: Qt.rgba(0, 0, 0, 0.12)
+            }
+
+            contentItem: TestShareView {
+                viewModel: panel.viewModel
+                lang: panel.lang
+                onFixEverything: panel.viewModel.fixEverything()
+                onDone: panel.showingTestShare = false
+            }
         }
+        // qmllint enable unqualified
     }
 }

@@ -48,15 +48,37 @@ RowLayout {
         objectName: "headerMenuButton"
         hoverEnabled: false
         padding: 0
+        Accessible.name: header.panel.t("moreOptions")
         contentItem: SymbolIcon {
             symbol: "ellipsis.circle"
             pointSize: Style.title3
         }
-        onClicked: menu.open()
+        onClicked: menuLoader.active = true
 
+        FocusRing {
+            control: menuButton
+            radius: height / 2
+        }
+
+        // Made when first opened.
+        Loader {
+            id: menuLoader
+            active: false
+            sourceComponent: menuComponent
+        }
+    }
+
+    // The menu opens as it is made and is let go when it closes.
+    Component {
+        id: menuComponent
+
+        // Qt 6.4's linter misses that a component sees this view's ids.
+        // qmllint disable unqualified
         Menu {
-            id: menu
             objectName: "headerMenu"
+            parent: menuButton
+            Component.onCompleted: open()
+            onClosed: menuLoader.active = false
             y: menuButton.height
             x: header.viewModel.rightToLeft ? 0 : menuButton.width - width
 
@@ -80,5 +102,6 @@ RowLayout {
                 onTriggered: header.viewModel.quit()
             }
         }
+        // qmllint enable unqualified
     }
 }

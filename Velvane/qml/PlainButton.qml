@@ -12,6 +12,12 @@ AbstractButton {
     hoverEnabled: false
     padding: 0
     opacity: pressed ? 0.6 : 1
+    Accessible.name: text
+
+    FocusRing {
+        control: button
+        radius: 4
+    }
 
     contentItem: SymbolLabel {
         text: button.text

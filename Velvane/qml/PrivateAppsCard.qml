@@ -14,6 +14,8 @@ Card {
     readonly property int visibleCount: viewModel.visiblePrivateAppCount
     readonly property bool editing: panel.editingApps
 
+    onEditingChanged: if (editing) editorLoader.active = true
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 8
@@ -34,37 +36,42 @@ Card {
             pointSize: Style.caption
         }
 
-        AppEditor {
-            objectName: "appEditor"
+        // Made when first opened.
+        Loader {
+            id: editorLoader
             visible: card.editing
+            active: false
             Layout.fillWidth: true
             Layout.fillHeight: true
-            viewModel: card.viewModel
-            panel: card.panel
+            // Qt 6.4's linter misses that a component sees this view's ids.
+            // qmllint disable unqualified
+            sourceComponent: AppEditor {
+                objectName: "appEditor"
+                viewModel: card.viewModel
+                panel: card.panel
+            }
+            // qmllint enable unqualified
         }
 
-        ScrollView {
+        // Rows are made only for what is on screen, however many private applications there are.
+        ListView {
             objectName: "privateAppsList"
             visible: !card.editing && card.viewModel.privateApps.count > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
             clip: true
-
-            ColumnLayout {
-                width: parent.width
-                spacing: 0
-
-                Repeater {
-                    model: card.viewModel.privateApps
-                    delegate: AppRow {
-                        required property string bundleID
-                        objectName: "privateApp-" + bundleID
-                        Layout.fillWidth: true
-                        // Qt 6.4's linter misses that a delegate sees this view's ids.
-                        panel: card.panel // qmllint disable unqualified
-                    }
-                }
+            spacing: 8
+            topMargin: 4
+            bottomMargin: 4
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            model: card.viewModel.privateApps
+            delegate: AppRow {
+                required property string bundleID
+                objectName: "privateApp-" + bundleID
+                width: ListView.view.width
+                // Qt 6.4's linter misses that a delegate sees this view's ids.
+                panel: card.panel // qmllint disable unqualified
             }
         }
 
@@ -138,16 +145,23 @@ Card {
             }
 
             AbstractButton {
+                id: saveButton
                 objectName: "editorSaveButton"
                 visible: card.editing
+                text: card.panel.t("saveFile")
+                Accessible.name: text
                 hoverEnabled: false
                 leftPadding: 16
                 rightPadding: 16
                 topPadding: 6
                 bottomPadding: 6
                 opacity: pressed ? 0.8 : 1
+                FocusRing {
+                    control: saveButton
+                    radius: height / 2
+                }
                 contentItem: Text {
-                    text: card.panel.t("saveFile")
+                    text: saveButton.text
                     color: Style.white
                     font.pixelSize: Style.subheadline
                     font.weight: Font.DemiBold

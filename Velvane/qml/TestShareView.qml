@@ -79,7 +79,7 @@ Item {
 
         Text {
             objectName: "testShareScore"
-            text: sheet.t("embarrassmentScore") + ": " + sheet.viewModel.score + "/100"
+            text: sheet.viewModel.localizedCount("embarrassmentScoreLine", sheet.viewModel.score, sheet.lang)
             color: Style.labelColor
             font.pixelSize: Style.callout
         }
@@ -98,6 +98,9 @@ Item {
                     color: Style.white
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                }
+                FocusRing {
+                    control: fixButton
                 }
                 background: Rectangle {
                     implicitHeight: 28

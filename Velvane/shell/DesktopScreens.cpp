@@ -30,7 +30,10 @@ std::optional<ScreenArea> DesktopScreens::mainScreen() const {
     return areaOf(*primary);
 }
 
-QPoint DesktopScreens::pointerLocation() const {
+std::optional<QPoint> DesktopScreens::pointerLocation() const {
+    if (!pointerKnown_) {
+        return std::nullopt;
+    }
     return QCursor::pos();
 }
 

@@ -21,4 +21,19 @@ QRect frame(QPoint anchor, QSize size, QRect screenFrame, QRect visibleArea) {
                  size);
 }
 
+QPoint cornerNearestPanel(QRect screenFrame, QRect visibleArea, bool rightToLeft) {
+    const int top = visibleArea.top() - screenFrame.top();
+    const int bottom = screenFrame.bottom() - visibleArea.bottom();
+    const int left = visibleArea.left() - screenFrame.left();
+    const int right = screenFrame.right() - visibleArea.right();
+    const int panelEnd = rightToLeft ? visibleArea.left() : visibleArea.right();
+    if (top >= std::max({bottom, left, right})) {
+        return {panelEnd, visibleArea.top()};
+    }
+    if (bottom >= std::max(left, right)) {
+        return {panelEnd, visibleArea.bottom()};
+    }
+    return {left >= right ? visibleArea.left() : visibleArea.right(), visibleArea.bottom()};
+}
+
 }  // namespace velvane::PopoverPlacement

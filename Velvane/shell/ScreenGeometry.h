@@ -17,7 +17,8 @@ class ScreenGeometry {
     virtual std::vector<ScreenArea> screens() const = 0;
     // The primary screen; none while the display has no screen.
     virtual std::optional<ScreenArea> mainScreen() const = 0;
-    virtual QPoint pointerLocation() const = 0;
+    // None where the display shows the pointer only over this application's own windows.
+    virtual std::optional<QPoint> pointerLocation() const = 0;
 };
 
 }  // namespace velvane

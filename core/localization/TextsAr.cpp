@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "الميكروفون · تم رصد مستوى الصوت"},
     {LocKey::wizSummaryCam, "الكاميرا · المعاينة نشطة"},
     {LocKey::wizSummaryStart, "ابدأ استخدام Velvane"},
+    {LocKey::moreOptions, "خيارات إضافية"},
+    {LocKey::mirrorPicture, "عكس الصورة"},
+    {LocKey::chooseCamera, "اختيار الكاميرا"},
+    {LocKey::clearSearch, "مسح البحث"},
+    {LocKey::embarrassmentScoreLine, "مؤشر الإحراج: %@/100"},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "Microphone · level detected"},
     {LocKey::wizSummaryCam, "Camera · preview active"},
     {LocKey::wizSummaryStart, "Start using Velvane"},
+    {LocKey::moreOptions, "More options"},
+    {LocKey::mirrorPicture, "Mirror the picture"},
+    {LocKey::chooseCamera, "Choose camera"},
+    {LocKey::clearSearch, "Clear search"},
+    {LocKey::embarrassmentScoreLine, "Embarrassment Score: %@/100"},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "Micrófono · nivel detectado"},
     {LocKey::wizSummaryCam, "Cámara · vista previa activa"},
     {LocKey::wizSummaryStart, "Empezar a usar Velvane"},
+    {LocKey::moreOptions, "Más opciones"},
+    {LocKey::mirrorPicture, "Reflejar la imagen"},
+    {LocKey::chooseCamera, "Elegir cámara"},
+    {LocKey::clearSearch, "Borrar búsqueda"},
+    {LocKey::embarrassmentScoreLine, "Índice de vergüenza: %@/100"},
 };
 
 constexpr PluralEntry kPlurals[] = {

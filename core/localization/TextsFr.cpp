@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "Micro · niveau détecté"},
     {LocKey::wizSummaryCam, "Caméra · aperçu actif"},
     {LocKey::wizSummaryStart, "Commencer avec Velvane"},
+    {LocKey::moreOptions, "Plus d'options"},
+    {LocKey::mirrorPicture, "Inverser l'image"},
+    {LocKey::chooseCamera, "Choisir la caméra"},
+    {LocKey::clearSearch, "Effacer la recherche"},
+    {LocKey::embarrassmentScoreLine, "Score d'embarras : %@/100"},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "माइक्रोफ़ोन · लेवल मिला"},
     {LocKey::wizSummaryCam, "कैमरा · प्रीव्यू चालू"},
     {LocKey::wizSummaryStart, "Velvane इस्तेमाल करना शुरू करें"},
+    {LocKey::moreOptions, "और विकल्प"},
+    {LocKey::mirrorPicture, "तस्वीर को मिरर करें"},
+    {LocKey::chooseCamera, "कैमरा चुनें"},
+    {LocKey::clearSearch, "खोज साफ़ करें"},
+    {LocKey::embarrassmentScoreLine, "शर्मिंदगी स्कोर: %@/100"},
 };
 
 constexpr PluralEntry kPlurals[] = {

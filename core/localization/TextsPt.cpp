@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "Microfone · nível detectado"},
     {LocKey::wizSummaryCam, "Câmera · pré-visualização ativa"},
     {LocKey::wizSummaryStart, "Começar a usar o Velvane"},
+    {LocKey::moreOptions, "Mais opções"},
+    {LocKey::mirrorPicture, "Espelhar a imagem"},
+    {LocKey::chooseCamera, "Escolher câmera"},
+    {LocKey::clearSearch, "Limpar busca"},
+    {LocKey::embarrassmentScoreLine, "Índice de vergonha: %@/100"},
 };
 
 constexpr PluralEntry kPlurals[] = {

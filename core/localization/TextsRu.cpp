@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "Микрофон · уровень сигнала определён"},
     {LocKey::wizSummaryCam, "Камера · предпросмотр включён"},
     {LocKey::wizSummaryStart, "Начать работу с Velvane"},
+    {LocKey::moreOptions, "Другие параметры"},
+    {LocKey::mirrorPicture, "Отразить изображение"},
+    {LocKey::chooseCamera, "Выбрать камеру"},
+    {LocKey::clearSearch, "Очистить поиск"},
+    {LocKey::embarrassmentScoreLine, "Индекс неловкости: %@/100"},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -136,6 +136,11 @@ constexpr TextEntry kEntries[] = {
     {LocKey::wizSummaryMic, "麦克风 · 已检测到音量"},
     {LocKey::wizSummaryCam, "摄像头 · 预览已开启"},
     {LocKey::wizSummaryStart, "开始使用 Velvane"},
+    {LocKey::moreOptions, "更多选项"},
+    {LocKey::mirrorPicture, "镜像画面"},
+    {LocKey::chooseCamera, "选择摄像头"},
+    {LocKey::clearSearch, "清除搜索"},
+    {LocKey::embarrassmentScoreLine, "尴尬指数：%@/100"},
 };
 
 

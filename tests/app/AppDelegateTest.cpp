@@ -60,6 +60,8 @@ const StatusItemEvent kLeftClick{StatusItemEvent::Kind::leftMouseUp, false};
 const StatusItemEvent kRightClick{StatusItemEvent::Kind::rightMouseUp, false};
 // With automatic detection on, as by default, the share monitor's timer is always pending.
 constexpr std::size_t kShareMonitorTimer = 1U;
+// The building of the next panel, waiting for idle time.
+constexpr std::size_t kPanelPreparation = 1U;
 
 class NoSettingsLinks : public SettingsLinks {
   public:
@@ -251,7 +253,8 @@ TEST_F(AppDelegateTest, LaunchPutsTheOpenIconInTheTrayAndShowsNothing) {
     EXPECT_FALSE(popover.isShown());
     EXPECT_TRUE(processes.calls().empty()) << "nothing is refreshed at launch";
     EXPECT_EQ(delegate->coordinator().state(), ReadinessState{});
-    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer);
+    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer + kPanelPreparation);
+    EXPECT_EQ(popover.panel(), nullptr) << "no panel before idle time";
 }
 
 TEST_F(AppDelegateTest, WithoutTheImagesTheEyeSymbolsStandIn) {
@@ -644,11 +647,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppDelegateTest, OpeningRunsTheDevicesRefreshesAndShowsANewPanel) {
     log.clear();
     statusItem.click(kLeftClick);
-    EXPECT_EQ(log,
-              (Log{"camera.start(cam-1)", "microphone.start", "refresh", "camera.present",
-                   "microphone.present", "popover.setContent", "popover.show", "popover.makeKey"}));
+    EXPECT_EQ(log, (Log{"camera.start(cam-1)", "microphone.start", "refresh", "popover.setContent",
+                        "camera.present", "microphone.present", "popover.show", "popover.makeKey"}))
+        << "a click before the panel was built ahead builds it at once";
     EXPECT_EQ(popover.contentSize(), QSize(700, 618));
-    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer) << "one refresh only";
+    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer + kPanelPreparation)
+        << "one refresh only";
     ReadinessPanelModel* first = popover.panel();
 
     statusItem.click(kLeftClick);
@@ -657,10 +661,57 @@ TEST_F(AppDelegateTest, OpeningRunsTheDevicesRefreshesAndShowsANewPanel) {
     EXPECT_NE(popover.panel(), first) << "each opening builds a new panel";
 }
 
+TEST_F(AppDelegateTest, TheNextPanelIsBuiltInIdleTimeSoThatAClickOnlyShowsIt) {
+    mainQueue.advance(AppDelegate::panelPreparationDelay);
+    ASSERT_EQ(log, (Log{"popover.setContent"})) << "built after the launch, nothing refreshed";
+    ReadinessPanelModel* prepared = popover.panel();
+    ASSERT_NE(prepared, nullptr);
+    change([](Preferences& p) { p.language = AppLanguage::fr; });
+    log.clear();
+
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(log, (Log{"camera.start(cam-1)", "microphone.start", "refresh", "camera.present",
+                        "microphone.present", "popover.show", "popover.makeKey"}));
+    EXPECT_EQ(popover.panel(), prepared);
+    EXPECT_EQ(prepared->lang(), "fr") << "the click brings the panel up to date";
+    mainQueue.advance(1);
+    EXPECT_EQ(popover.panel(), prepared) << "nothing is built while the popover is shown";
+
+    statusItem.click(kLeftClick);
+    log.clear();
+    mainQueue.advance(AppDelegate::panelPreparationDelay);
+    EXPECT_EQ(log, (Log{"popover.setContent"})) << "the next one is built after closing";
+    EXPECT_NE(popover.panel(), prepared) << "each opening shows a new panel";
+    ReadinessPanelModel* next = popover.panel();
+    mainQueue.advance(10);
+    EXPECT_EQ(popover.panel(), next) << "one panel waits at a time";
+}
+
+TEST_F(AppDelegateTest, NoPanelIsBuiltAheadBeforeOnboarding) {
+    change([](Preferences& p) { p.hasOnboarded = false; });
+    testing::RecordingStatusItem item;
+    AppDelegate fresh(services(item, kStatusImages, "1.2.3"));
+    fresh.applicationDidFinishLaunching();
+    log.clear();
+    mainQueue.advance(AppDelegate::panelPreparationDelay * 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "popover.setContent"), 0);
+}
+
 TEST_F(AppDelegateTest, OpensAtThePointer) {
     screens.movePointer(QPoint(1700, 12));
     statusItem.click(kLeftClick);
     EXPECT_EQ(popover.anchor(), QPoint(1700, 12));
+}
+
+TEST_F(AppDelegateTest, WithoutThePointerOpensInTheCornerByThePanel) {
+    screens.losePointer();
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(popover.anchor(), QPoint(1919, 30)) << "the top panel's right end";
+
+    statusItem.click(kLeftClick);
+    change([](Preferences& p) { p.language = AppLanguage::ar; });
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(popover.anchor(), QPoint(0, 30)) << "its left end, right to left";
 }
 
 TEST_F(AppDelegateTest, DevicesTheUserTurnedOffAreStoppedOnOpening) {
@@ -1041,8 +1092,10 @@ TEST_F(OnboardingHandOffTest, WithoutNotificationsFinishingAsksNothing) {
 
 // ---- Closing on outside clicks and Escape
 
+// Where the screen's panel is, as the visible area it leaves, and where the press is.
 struct OutsideClickCase {
     std::string name;
+    QRect visibleArea;
     QPoint location;
     bool closes;
 };
@@ -1050,8 +1103,9 @@ struct OutsideClickCase {
 class OutsideClickTest : public AppDelegateTest,
                          public ::testing::WithParamInterface<OutsideClickCase> {};
 
-TEST_P(OutsideClickTest, ClosesAfterTheDelayUnlessOnTheTopPanel) {
+TEST_P(OutsideClickTest, ClosesAfterTheDelayUnlessOnAPanel) {
     const OutsideClickCase& c = GetParam();
+    screens.setScreens({ScreenArea{kLargeScreen.frame, c.visibleArea}});
     statusItem.click(kLeftClick);
     screens.movePointer(c.location);
 
@@ -1062,14 +1116,54 @@ TEST_P(OutsideClickTest, ClosesAfterTheDelayUnlessOnTheTopPanel) {
     EXPECT_EQ(popover.isShown(), !c.closes);
 }
 
+const QRect kBelowTopPanel = kLargeScreen.visibleArea;
+const QRect kAboveBottomPanel(0, 0, 1920, 1040);
+const QRect kRightOfLeftPanel(48, 0, 1872, 1080);
+const QRect kLeftOfRightPanel(0, 0, 1872, 1080);
+
 INSTANTIATE_TEST_SUITE_P(
     AppDelegate, OutsideClickTest,
-    ::testing::Values(OutsideClickCase{"InAnotherWindow", QPoint(400, 500), true},
-                      OutsideClickCase{"OnTheFirstVisibleRow", QPoint(400, 30), true},
-                      OutsideClickCase{"InTheTopPanel", QPoint(400, 29), false},
-                      OutsideClickCase{"OffScreenAtTheHeightOfThePanel", QPoint(-50, 10), false},
-                      OutsideClickCase{"OffScreenBelowThePanel", QPoint(-50, 500), true}),
+    ::testing::Values(
+        OutsideClickCase{"InAnotherWindow", kBelowTopPanel, QPoint(400, 500), true},
+        OutsideClickCase{"OnTheFirstVisibleRow", kBelowTopPanel, QPoint(400, 30), true},
+        OutsideClickCase{"InTheTopPanel", kBelowTopPanel, QPoint(400, 29), false},
+        OutsideClickCase{"OnTheLastRowAboveABottomPanel", kAboveBottomPanel, QPoint(400, 1039),
+                         true},
+        OutsideClickCase{"InABottomPanel", kAboveBottomPanel, QPoint(1900, 1040), false},
+        OutsideClickCase{"OnTheBottomRowOfABottomPanel", kAboveBottomPanel, QPoint(0, 1079), false},
+        OutsideClickCase{"BesideALeftPanel", kRightOfLeftPanel, QPoint(48, 500), true},
+        OutsideClickCase{"InALeftPanel", kRightOfLeftPanel, QPoint(47, 500), false},
+        OutsideClickCase{"BesideARightPanel", kLeftOfRightPanel, QPoint(1871, 500), true},
+        OutsideClickCase{"InARightPanel", kLeftOfRightPanel, QPoint(1872, 500), false},
+        OutsideClickCase{"OffScreenJudgedByTheMainScreen", kBelowTopPanel, QPoint(-50, 500),
+                         false}),
     testing::CaseName());
+
+// Two screens side by side, the panel at the bottom of the second: each press is judged by the
+// screen it is on.
+TEST_F(AppDelegateTest, APressIsJudgedByTheScreenItIsOn) {
+    const QRect second(1920, 0, 1280, 1024);
+    screens.setScreens({kLargeScreen, ScreenArea{second, QRect(1920, 0, 1280, 984)}});
+    statusItem.click(kLeftClick);
+
+    screens.movePointer(QPoint(2000, 1000));
+    pointer.press(Button::left);
+    mainQueue.advance(0.12);
+    EXPECT_TRUE(popover.isShown()) << "the panel of the second screen";
+
+    screens.movePointer(QPoint(400, 1000));
+    pointer.press(Button::left);
+    mainQueue.advance(0.12);
+    EXPECT_FALSE(popover.isShown()) << "the same height on the first screen is no panel";
+}
+
+TEST_F(AppDelegateTest, WithoutThePointerEveryOutsideClickCloses) {
+    screens.losePointer();
+    statusItem.click(kLeftClick);
+    pointer.press(Button::left);
+    mainQueue.advance(0.12);
+    EXPECT_FALSE(popover.isShown());
+}
 
 TEST_F(AppDelegateTest, WithoutScreensEveryOutsideClickCloses) {
     statusItem.click(kLeftClick);
@@ -1083,14 +1177,15 @@ TEST_F(AppDelegateTest, WithoutScreensEveryOutsideClickCloses) {
 TEST_F(AppDelegateTest, AnOutsideClickWhileClosedOrAfterClosingDoesNothing) {
     screens.movePointer(QPoint(400, 500));
     pointer.press();
-    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer);
+    EXPECT_EQ(mainQueue.pendingCount(), kShareMonitorTimer + kPanelPreparation);
 
     statusItem.click(kLeftClick);
     pointer.press();
     statusItem.click(kLeftClick);
     log.clear();
     mainQueue.advance(1);
-    EXPECT_TRUE(log.empty()) << "the popover closed once only";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "popover.close"), 0)
+        << "the popover closed once only";
 }
 
 TEST_F(AppDelegateTest, EscapeClosesThePopoverAndIsSwallowed) {

@@ -363,7 +363,7 @@ TEST_F(OnboardingViewModelTest, PassesOnTheCamerasSessionAndTheBundledPictures) 
     auto vm = makeModel(OnboardingStep::welcome());
     EXPECT_EQ(vm->cameraSession(), &session);
     EXPECT_EQ(vm->wallpaper(), QUrl(QStringLiteral("qrc:/velvane/wallpaper.jpg")));
-    EXPECT_EQ(vm->brandImage(), QUrl(QStringLiteral("qrc:/velvane/logo.svg")));
+    EXPECT_EQ(vm->brandImage(), QUrl(QStringLiteral("image://velvanebrand/logo")));
 }
 
 struct LanguageCase {

@@ -42,5 +42,35 @@ TEST(PopoverPlacement, TooSmallAnAreaKeepsTheTopLeftCornerInside) {
               QRect(0, 30, 700, 618));
 }
 
+struct CornerCase {
+    std::string name;
+    QRect visibleArea;
+    bool rightToLeft;
+    QRect expected;
+};
+
+class PopoverCornerTest : public ::testing::TestWithParam<CornerCase> {};
+
+// Where the pointer is unknown, the popover lies in the visible area's corner by the panel.
+TEST_P(PopoverCornerTest, OpensInTheCornerNearestThePanel) {
+    const CornerCase& c = GetParam();
+    const QPoint anchor =
+        PopoverPlacement::cornerNearestPanel(kScreen, c.visibleArea, c.rightToLeft);
+    EXPECT_EQ(PopoverPlacement::frame(anchor, kPopover, kScreen, c.visibleArea), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PopoverPlacement, PopoverCornerTest,
+    ::testing::Values(
+        CornerCase{"TopPanel", kVisible, false, QRect(1220, 30, 700, 618)},
+        CornerCase{"TopPanelRightToLeft", kVisible, true, QRect(0, 30, 700, 618)},
+        CornerCase{"BottomPanel", QRect(0, 0, 1920, 1036), false, QRect(1220, 417, 700, 618)},
+        CornerCase{"LeftPanel", QRect(64, 0, 1856, 1080), false, QRect(64, 461, 700, 618)},
+        CornerCase{"RightPanel", QRect(0, 0, 1856, 1080), false, QRect(1156, 461, 700, 618)},
+        CornerCase{"NoPanel", kScreen, false, QRect(1220, 0, 700, 618)},
+        CornerCase{"TopAndThinnerBottomPanels", QRect(0, 30, 1920, 1040), false,
+                   QRect(1220, 30, 700, 618)}),
+    testing::CaseName());
+
 }  // namespace
 }  // namespace velvane

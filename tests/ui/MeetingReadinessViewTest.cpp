@@ -602,6 +602,36 @@ TEST_F(MeetingReadinessViewTest, HeaderMenuOffersTestShareSettingsAndQuit) {
     EXPECT_EQ(quits, 1);
 }
 
+// A new panel holds only what it shows: its menus, the sheet and the editor come with their
+// opening, and a menu or the sheet goes again with its closing.
+TEST_F(MeetingReadinessViewTest, MenusTheSheetAndTheEditorAreMadeWhenOpened) {
+    panel.model.setCameraStatus(Camera::available);
+    panel.show();
+    QObject* root = panel.view->rootObject();
+    for (const char* name :
+         {"testShareModeItem", "cameraItem-cam-1", "testShareView", "appEditor", "searchText"}) {
+        EXPECT_EQ(panel.find(name), nullptr) << name;
+    }
+
+    panel.model.availableCameras = [] {
+        return std::vector<ReadinessPanelModel::CameraEntry>{{"cam-1", "Front"}};
+    };
+    panel.click(panel.item("cameraMenuButton"));
+    panel.click(panel.item("cameraItem-cam-1"));
+    EXPECT_EQ(panel.find("cameraItem-cam-1"), nullptr);
+
+    panel.click(panel.item("headerMenuButton"));
+    panel.click(panel.item("testShareModeItem"));
+    EXPECT_EQ(panel.find("testShareModeItem"), nullptr);
+    EXPECT_TRUE(panel.item("testShareView")->isVisible());
+    panel.click(panel.item("testShareOkButton"));
+    EXPECT_EQ(panel.find("testShareView"), nullptr);
+
+    root->setProperty("editingApps", true);
+    panel.render();
+    EXPECT_TRUE(panel.item("appEditor")->isVisible());
+}
+
 TEST_F(MeetingReadinessViewTest, BrandImageWithTheLiteralAsFallback) {
     panel.show();
     EXPECT_TRUE(panel.item("brandImage")->isVisible());
@@ -633,6 +663,7 @@ TEST_F(MeetingReadinessViewTest, StaysLightWhenTheDesktopIsDark) {
     for (const char* role : {"windowText", "text", "buttonText"}) {
         surroundings->setProperty(role, QColor(Qt::white));
     }
+    panel.view->rootObject()->setProperty("editingApps", true);
     panel.view->rootObject()->setProperty("showingTestShare", true);
     panel.render();
 

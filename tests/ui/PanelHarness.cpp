@@ -50,9 +50,9 @@ PanelHarness::~PanelHarness() {
     view.reset();
 }
 
-void PanelHarness::show() {
+void PanelHarness::show(int height) {
     load(ReadinessPanelViews::meetingReadinessView(),
-         {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}}, {700, 618});
+         {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}}, {700, height});
 }
 
 void PanelHarness::showTestShare() {

@@ -31,9 +31,12 @@ class PanelHarness {
     PanelHarness(const PanelHarness&) = delete;
     PanelHarness& operator=(const PanelHarness&) = delete;
 
-    // Loads the readiness panel with the model as its view model, shows it at the popover's size
-    // and lays it out.
-    void show();
+    // The popover's height where the screen leaves it all the room it asks for.
+    static constexpr int fullHeight = 618;
+
+    // Loads the readiness panel with the model as its view model, shows it at the popover's width
+    // and `height` and lays it out.
+    void show(int height = fullHeight);
     // The same for the test-share sheet, given the model's language.
     void showTestShare();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Velvane/panel/BrandImage.h"
+#include "Velvane/panel/BrandImageProvider.h"
 #include "Velvane/panel/SymbolImageProvider.h"
 #include "tests/support/harness/TemporaryDirectory.h"
 #include "tests/ui/UiPrinters.h"
@@ -117,11 +118,26 @@ TEST(SymbolImageProviderTest, UnknownNamesAndBadTintsGiveNothing) {
     }
 }
 
-TEST(BrandImageTest, TheLogoIsBundled) {
+TEST(BrandImageTest, TheLogoIsBundledAndDrawnOncePerSize) {
     const auto logo = BrandImage::source("logo");
     ASSERT_TRUE(logo);
-    EXPECT_EQ(logo->toString(), "qrc:/velvane/logo.svg");
+    EXPECT_EQ(logo->toString(), "image://velvanebrand/logo");
     EXPECT_FALSE(BrandImage::source("no-such-image"));
+
+    BrandImageProvider provider;
+    QSize size;
+    const QImage header = provider.requestImage("logo", &size, QSize(0, 48));
+    EXPECT_EQ(header.height(), 48);
+    EXPECT_GT(header.width(), 48);
+    EXPECT_EQ(size, header.size());
+    EXPECT_EQ(header.cacheKey(), BrandImage::picture("logo", 48).cacheKey())
+        << "the header's picture is the one drawn as the logo was looked up";
+    const QImage welcome = provider.requestImage("logo", &size, QSize(400, 104));
+    EXPECT_LE(welcome.width(), 400);
+    EXPECT_LE(welcome.height(), 104);
+    EXPECT_TRUE(welcome.width() > 400 - 8 || welcome.height() == 104) << "it fills one side";
+    EXPECT_TRUE(provider.requestImage("no-such-image", &size, QSize(0, 48)).isNull());
+    EXPECT_TRUE(size.isEmpty());
 }
 
 void write(const std::filesystem::path& file, const QByteArray& bytes) {

@@ -141,5 +141,31 @@ TEST_F(TestShareViewTest, ANewPanelStartsWithTheSheetClosed) {
     EXPECT_TRUE(sheet == nullptr || !sheet->isVisible());
 }
 
+// The score line in each language's own punctuation: French sets a narrow no-break space before
+// the colon, Chinese a full-width colon, Arabic isolates the number.
+struct ScoreLineCase {
+    const char* lang;
+    const char* line;
+};
+
+class ScoreLineTest : public TestShareViewTest,
+                      public ::testing::WithParamInterface<ScoreLineCase> {};
+
+TEST_P(ScoreLineTest, WritesTheScoreInTheLanguagesPunctuation) {
+    panel.changePreferences([](Preferences& p) { p.checkNotifications = false; });
+    panel.coordinator.isPrivacyModeActive = [] { return true; };
+    panel.refresh();
+    showSheet(GetParam().lang);
+
+    EXPECT_EQ(textOf(panel.item("testShareScore")), QString::fromUtf8(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScoreLineTest,
+                         ::testing::Values(ScoreLineCase{"en", "Embarrassment Score: 0/100"},
+                                           ScoreLineCase{"fr", "Score d'embarras\u202F: 0/100"},
+                                           ScoreLineCase{"zh", "尴尬指数：0/100"},
+                                           ScoreLineCase{"ar", "مؤشر الإحراج: \u20680\u2069/100"}),
+                         [](const auto& named) { return std::string(named.param.lang); });
+
 }  // namespace
 }  // namespace velvane

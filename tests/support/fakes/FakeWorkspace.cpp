@@ -13,7 +13,10 @@ bool contains(const std::vector<std::uint64_t>& windows, std::uint64_t window) {
 std::string joined(const std::vector<std::uint64_t>& windows) {
     std::string text;
     for (std::uint64_t window : windows) {
-        text += (text.empty() ? "" : ",") + std::to_string(window);
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(window);
     }
     return text;
 }
@@ -120,6 +123,7 @@ std::vector<AppInstance> FakeWorkspace::runningApplications() {
     for (const AppInstance& instance : running_) {
         instances.push_back(listed(instance));
     }
+    listingTaken();
     return instances;
 }
 
@@ -130,6 +134,7 @@ std::vector<AppInstance> FakeWorkspace::runningApplications(const std::string& b
             matching.push_back(listed(instance));
         }
     }
+    listingTaken();
     return matching;
 }
 
@@ -177,11 +182,16 @@ std::vector<std::uint64_t> FakeWorkspace::stackingOrder() {
     return stack_;
 }
 
+// Judged against a listing of its own, as a display would need one.
 std::optional<std::uint64_t> FakeWorkspace::focusedWindow() {
-    if (focus_ && owner(*focus_) != nullptr) {
-        return focus_;
-    }
-    return std::nullopt;
+    return focusedWindow(runningApplications());
+}
+
+std::optional<std::uint64_t> FakeWorkspace::focusedWindow(const std::vector<AppInstance>& running) {
+    const bool listed =
+        focus_ && std::any_of(running.begin(), running.end(),
+                              [&](const AppInstance& i) { return contains(i.windows, *focus_); });
+    return listed ? focus_ : std::nullopt;
 }
 
 std::optional<AppInstance> FakeWorkspace::frontmostApplication() {
@@ -211,6 +221,7 @@ void FakeWorkspace::stopObserving(Token token) {
 }
 
 std::vector<InstalledApplication> FakeWorkspace::installedApplications() {
+    ++installedListings_;
     return installed_;
 }
 
@@ -292,6 +303,13 @@ void FakeWorkspace::deliver(Event event, const AppInstance& instance) {
     }
     for (const Observer& observer : matching) {
         observer(instance);
+    }
+}
+
+void FakeWorkspace::listingTaken() {
+    ++listingCount_;
+    if (afterListing) {
+        afterListing();
     }
 }
 

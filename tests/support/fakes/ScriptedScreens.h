@@ -17,15 +17,17 @@ class ScriptedScreens : public ScreenGeometry {
         }
         return screens_.front();
     }
-    QPoint pointerLocation() const override { return pointer_; }
+    std::optional<QPoint> pointerLocation() const override { return pointer_; }
 
     // The first screen is the main one.
     void setScreens(std::vector<ScreenArea> screens) { screens_ = std::move(screens); }
     void movePointer(QPoint location) { pointer_ = location; }
+    // As on a display that shows the pointer only over the application's own windows.
+    void losePointer() { pointer_.reset(); }
 
   private:
     std::vector<ScreenArea> screens_;
-    QPoint pointer_;
+    std::optional<QPoint> pointer_ = QPoint();
 };
 
 }  // namespace velvane::testing
