@@ -12,11 +12,11 @@
 #include <sys/stat.h>
 
 #include "platform/linux/system/PosixProcessRunner.h"
-#include "platform/linux/x11/ShortcutsDocument.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11KeyboardMap.h"
 #include "platform/linux/x11/X11KeysymNames.h"
+#include "platform/linux/xdg/ShortcutsDocument.h"
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/RecordingSystemLog.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/linux/x11/ShortcutsDocument.h"
 #include "platform/linux/x11/X11DetectableAutoRepeat.h"
 #include "platform/linux/x11/X11KeysymNames.h"
+#include "platform/linux/xdg/ShortcutsDocument.h"
 
 namespace velvane {
 

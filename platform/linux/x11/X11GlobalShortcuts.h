@@ -11,10 +11,10 @@
 #include "core/DefaultsDatabase.h"
 #include "platform/GlobalShortcutService.h"
 #include "platform/SystemLog.h"
-#include "platform/linux/x11/RecordedShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11KeyboardMap.h"
 #include "platform/linux/x11/X11Shortcut.h"
+#include "platform/linux/xdg/RecordedShortcuts.h"
 
 namespace velvane {
 
