@@ -111,9 +111,8 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
 }
 
 std::string privateAppClass(int index) {
-    char name[16];
-    std::snprintf(name, sizeof name, "PrivateApp%02d", index + 1);
-    return name;
+    const std::string number = std::to_string(index + 1);
+    return "PrivateApp" + std::string(number.size() < 2 ? 1 : 0, '0') + number;
 }
 
 bool allWindows(const std::vector<Window>& windows, const std::function<bool(Window)>& condition) {

@@ -1,6 +1,7 @@
 # Checks the doors between the code's folders in the tree at ROOT, by what its sources include:
 # - only platform/linux/x11/ includes xcb, only audio/ libpulse and libsndfile, only camera/
-#   GStreamer, only camera/ and pipewire/ PipeWire, only dbus/ QtDBus;
+#   GStreamer, only camera/ and pipewire/ PipeWire, only dbus/ and the compositor backends
+#   that speak D-Bus (wayland/kwin/, wayland/gnome/) QtDBus, only wayland/wlr/ libwayland;
 # - nothing under Velvane/ includes a header of platform/linux/ but Velvane/app/, the
 #   composition root, and nothing under core/ does;
 # - core/ includes no Qt header.
@@ -18,7 +19,8 @@ set(rules
   "^(pulse/|sndfile)|platform/linux/audio/"
   "^gst/|platform/linux/camera/"
   "^(pipewire/|spa/)|platform/linux/(camera|pipewire)/"
-  "^(QtDBus|QDBus)|platform/linux/dbus/"
+  "^(QtDBus|QDBus)|platform/linux/(dbus|wayland/kwin|wayland/gnome)/"
+  "^wayland-|platform/linux/wayland/wlr/"
 )
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"

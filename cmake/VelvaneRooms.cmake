@@ -13,15 +13,17 @@ endfunction()
 
 # Fails the configuration when a folder's library links what only another folder may: xcb only
 # platform/linux/x11/, libpulse and libsndfile only audio/, GStreamer only camera/, PipeWire
-# only camera/ and pipewire/, QtDBus only dbus/, and no folder of Velvane/ a Linux
-# implementation (the executable, built in Velvane/app/, is the one place that does).
+# only camera/ and pipewire/, QtDBus only dbus/ and the compositor backends that speak D-Bus
+# (wayland/kwin/, wayland/gnome/), libwayland only wayland/wlr/, and no folder of Velvane/ a
+# Linux implementation (the executable, built in Velvane/app/, is the one place that does).
 function(velvane_check_room_links)
   set(rules
     "xcb|XCB=VelvaneLinuxX11"
     "pulse|PULSE|sndfile|SNDFILE=VelvaneLinuxAudio"
     "gstreamer|GSTREAMER=VelvaneLinuxCamera"
     "pipewire|PIPEWIRE=VelvaneLinuxCamera|VelvaneLinuxPipeWire"
-    "::DBus$=VelvaneLinuxDBus")
+    "::DBus$=VelvaneLinuxDBus|VelvaneLinuxKWin|VelvaneLinuxGnomeShell"
+    "^PkgConfig::WAYLAND|wayland-client=VelvaneLinuxWlr")
   get_property(rooms GLOBAL PROPERTY VELVANE_ROOMS)
   set(violations "")
   foreach(room IN LISTS rooms)

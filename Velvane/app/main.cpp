@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
         requestedAction(text);
         return 0;
     }
+    LinuxPlatform::chooseDisplayForOwnWindows();
     QApplication application(argc, argv);
     nameTheApplication();
     // No display name: Qt would append it to every window title ("Velvane — Settings — Velvane").

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include <QtGlobal>
+
 #include "platform/linux/audio/PulseAudioInput.h"
 #include "platform/linux/camera/QtCaptureDevices.h"
 #include "platform/linux/dbus/DBusSingleInstance.h"
@@ -7,6 +9,7 @@
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/system/JournalSystemLog.h"
 #include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/wayland/SessionEnvironment.h"
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11PointerObserver.h"
 #include "platform/linux/x11/X11SystemInfo.h"
@@ -25,6 +28,14 @@ LinuxPlatform::LinuxPlatform()
           std::make_unique<DesktopSettingsLinks>(DesktopSettingsLinks::forCurrentSession())) {}
 
 LinuxPlatform::~LinuxPlatform() = default;
+
+void LinuxPlatform::chooseDisplayForOwnWindows() {
+    const SessionEnvironment session = SessionEnvironment::current();
+    if (session.isWayland() && session.x11Display &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
 
 SingleInstance& LinuxPlatform::singleInstance() {
     if (!singleInstance_) {

@@ -28,6 +28,11 @@ class LinuxPlatform {
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
     ~LinuxPlatform();
 
+    // Before the Qt application object is made: on Wayland, Velvane's own windows go through
+    // XWayland where the session has it, since a native Wayland window can neither choose where
+    // it opens nor see the pointer. A platform the user chose is kept.
+    static void chooseDisplayForOwnWindows();
+
     // Needs the Qt application object; made on first use.
     SingleInstance& singleInstance();
     Workspace& workspace();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/linux/x11/ApplicationIdFromSandbox.h"
 #include "platform/linux/x11/X11ClientListing.h"
+#include "platform/linux/xdg/ApplicationIdFromSandbox.h"
 
 namespace velvane {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/AppInstance.h"
-#include "platform/linux/x11/ApplicationIdResolver.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11WindowInfo.h"
+#include "platform/linux/xdg/ApplicationIdResolver.h"
 #include "platform/linux/xdg/DesktopEntryIndex.h"
 
 namespace velvane {

@@ -41,7 +41,7 @@ std::optional<X11WindowOwner> X11ClientListing::owner(const X11WindowInfo& windo
             return parentOwner;
         }
     }
-    auto identity = resolver_.resolve(window);
+    auto identity = resolver_.resolve({window.wmClass, window.processID, window.gtkApplicationID});
     if (!identity) {
         return std::nullopt;
     }

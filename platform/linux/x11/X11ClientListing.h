@@ -4,11 +4,11 @@
 #include <map>
 #include <optional>
 
-#include "platform/linux/x11/ApplicationIdResolver.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11WindowInfo.h"
 #include "platform/linux/x11/X11WindowOwner.h"
 #include "platform/linux/x11/X11WindowReader.h"
+#include "platform/linux/xdg/ApplicationIdResolver.h"
 
 namespace velvane {
 

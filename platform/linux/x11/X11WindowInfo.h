@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/x11/X11WmClass.h"
+#include "platform/linux/xdg/WindowClass.h"
 
 namespace velvane {
 
@@ -13,7 +13,7 @@ namespace velvane {
 struct X11WindowInfo {
     std::uint32_t window = 0;
     // None when the window has no WM_CLASS or an empty one.
-    std::optional<X11WmClass> wmClass;
+    std::optional<WindowClass> wmClass;
     // _NET_WM_PID; 0 when the window does not name its process.
     std::int64_t processID = 0;
     // WM_TRANSIENT_FOR; 0 when the window is not transient.

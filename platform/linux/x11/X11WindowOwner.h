@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/linux/x11/ApplicationIdentity.h"
+#include "platform/linux/xdg/ApplicationIdentity.h"
 
 namespace velvane {
 

@@ -100,7 +100,7 @@ std::optional<X11WindowInfo> X11WindowReader::receive(xcb_window_t window,
     return info;
 }
 
-std::optional<X11WmClass> X11WindowReader::decodeWmClass(const std::string& bytes) {
+std::optional<WindowClass> X11WindowReader::decodeWmClass(const std::string& bytes) {
     const std::string_view all(bytes);
     const auto separator = all.find('\0');
     const std::string_view instance = all.substr(0, separator);
@@ -110,7 +110,7 @@ std::optional<X11WmClass> X11WindowReader::decodeWmClass(const std::string& byte
     if (instance.empty() && className.empty()) {
         return std::nullopt;
     }
-    return X11WmClass{textFromString(instance), textFromString(className)};
+    return WindowClass{textFromString(instance), textFromString(className)};
 }
 
 std::optional<std::string> X11WindowReader::decodeUtf8(const std::string& bytes) {

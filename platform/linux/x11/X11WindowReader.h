@@ -20,7 +20,7 @@ class X11WindowReader {
 
     // WM_CLASS as "instance\0class\0" bytes; none when it is unset or both parts are empty.
     // Bytes that are not UTF-8 are taken as ISO 8859-1, the encoding of the STRING type.
-    static std::optional<X11WmClass> decodeWmClass(const std::string& bytes);
+    static std::optional<WindowClass> decodeWmClass(const std::string& bytes);
     // A UTF8_STRING value; none when it is empty or not UTF-8.
     static std::optional<std::string> decodeUtf8(const std::string& bytes);
 

@@ -87,13 +87,11 @@ std::vector<std::uint64_t> X11Workspace::stackingOrder() {
 
 std::optional<std::uint64_t> X11Workspace::focusedWindow() {
     const auto instances = listInstances();
-    if (const auto active = connection_->activeWindow(); owning(instances, active)) {
+    if (const auto active = connection_->activeWindow();
+        WorkspaceChangeTracker::owning(instances, active)) {
         return *active;
     }
-    if (lastForeignFocus_ && owning(instances, static_cast<std::uint32_t>(*lastForeignFocus_))) {
-        return lastForeignFocus_;
-    }
-    return std::nullopt;
+    return changes_.lastForeignFocus(instances);
 }
 
 std::string X11Workspace::displayName() {
@@ -102,7 +100,7 @@ std::string X11Workspace::displayName() {
 
 std::optional<AppInstance> X11Workspace::frontmostApplication() {
     const auto active = connection_->activeWindow();
-    return owning(listInstances(), active);
+    return WorkspaceChangeTracker::owning(listInstances(), active);
 }
 
 std::optional<AppInstance> X11Workspace::menuBarOwningApplication() {
@@ -110,15 +108,15 @@ std::optional<AppInstance> X11Workspace::menuBarOwningApplication() {
 }
 
 Workspace::Token X11Workspace::observeLaunches(Observer observer) {
-    return addHandler(Event::launch, std::move(observer));
+    return addHandler(WorkspaceObservers::Event::launch, std::move(observer));
 }
 
 Workspace::Token X11Workspace::observeActivations(Observer observer) {
-    return addHandler(Event::activation, std::move(observer));
+    return addHandler(WorkspaceObservers::Event::activation, std::move(observer));
 }
 
 void X11Workspace::stopObserving(Token token) {
-    handlers_.erase(token);
+    observers_.remove(token);
 }
 
 std::vector<InstalledApplication> X11Workspace::installedApplications() {
@@ -150,9 +148,8 @@ void X11Workspace::requestActivation(std::uint32_t window) {
                                           XCB_NONE);
 }
 
-Workspace::Token X11Workspace::addHandler(Event event, Observer observer) {
-    const Token token = nextToken_++;
-    handlers_.emplace(token, Handler{event, std::move(observer)});
+Workspace::Token X11Workspace::addHandler(WorkspaceObservers::Event event, Observer observer) {
+    const Token token = observers_.add(event, std::move(observer));
     startWatching();
     return token;
 }
@@ -164,97 +161,26 @@ void X11Workspace::startWatching() {
     // Selected before the first listing, so that no change after it goes unseen.
     watcher_.start();
     const auto instances = listInstances();
-    for (const auto& instance : instances) {
-        knownWindows_[keyOf(instance)].insert(instance.windows.begin(), instance.windows.end());
-    }
-    const auto active = connection_->activeWindow();
-    if (const auto owner = owning(instances, active)) {
-        activeInstance_ = keyOf(*owner);
-        lastForeignFocus_ = *active;
-    }
+    changes_.start(instances, connection_->activeWindow());
     watcher_.takeQueuedEvents();
 }
 
 void X11Workspace::onRootChanged(X11RootChanges changes) {
     const auto instances = listInstances();
     if (changes.clientList) {
-        reportLaunches(instances);
+        for (const AppInstance& launched : changes_.launches(instances)) {
+            observers_.notify(WorkspaceObservers::Event::launch, launched);
+        }
     }
     // A window can be focused before it is listed, so a new client list may also reveal the
     // active instance.
     reportActivation(instances);
 }
 
-void X11Workspace::reportLaunches(const std::vector<AppInstance>& instances) {
-    std::map<InstanceKey, std::set<std::uint64_t>> current;
-    std::vector<const AppInstance*> launched;
-    for (const auto& instance : instances) {
-        const InstanceKey key = keyOf(instance);
-        std::set<std::uint64_t>& windows = current[key];
-        windows.insert(instance.windows.begin(), instance.windows.end());
-        const auto known = knownWindows_.find(key);
-        const bool opened = known == knownWindows_.end() ||
-                            !std::includes(known->second.begin(), known->second.end(),
-                                           windows.begin(), windows.end());
-        if (opened) {
-            launched.push_back(&instance);
-        }
-    }
-    knownWindows_ = std::move(current);
-    for (const AppInstance* instance : launched) {
-        notify(Event::launch, *instance);
-    }
-}
-
 void X11Workspace::reportActivation(const std::vector<AppInstance>& instances) {
-    const auto activeWindow = connection_->activeWindow();
-    const auto active = owning(instances, activeWindow);
-    if (active) {
-        lastForeignFocus_ = *activeWindow;
+    if (const auto active = changes_.activation(instances, connection_->activeWindow())) {
+        observers_.notify(WorkspaceObservers::Event::activation, *active);
     }
-    const auto key = active ? std::optional(keyOf(*active)) : std::nullopt;
-    if (key == activeInstance_) {
-        return;
-    }
-    activeInstance_ = key;
-    if (active) {
-        notify(Event::activation, *active);
-    }
-}
-
-void X11Workspace::notify(Event event, const AppInstance& instance) {
-    std::vector<Token> tokens;
-    for (const auto& [token, handler] : handlers_) {
-        if (handler.event == event) {
-            tokens.push_back(token);
-        }
-    }
-    for (Token token : tokens) {
-        // A handler may stop any handler, itself included; a stopped one is not called.
-        const auto found = handlers_.find(token);
-        if (found != handlers_.end()) {
-            const Observer observer = found->second.observer;
-            observer(instance);
-        }
-    }
-}
-
-X11Workspace::InstanceKey X11Workspace::keyOf(const AppInstance& instance) {
-    return {instance.bundleID, instance.processID};
-}
-
-std::optional<AppInstance> X11Workspace::owning(const std::vector<AppInstance>& instances,
-                                                std::optional<std::uint32_t> window) {
-    if (!window) {
-        return std::nullopt;
-    }
-    for (const auto& instance : instances) {
-        if (std::find(instance.windows.begin(), instance.windows.end(), *window) !=
-            instance.windows.end()) {
-            return instance;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace velvane

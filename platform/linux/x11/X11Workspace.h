@@ -1,14 +1,13 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/Workspace.h"
+#include "platform/linux/workspace/WorkspaceChangeTracker.h"
+#include "platform/linux/workspace/WorkspaceObservers.h"
 #include "platform/linux/x11/X11ApplicationList.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11RootChanges.h"
@@ -61,37 +60,19 @@ class X11Workspace : public Workspace {
     std::optional<InstalledApplication> locateApplication(const std::string& bundleID) override;
 
   private:
-    enum class Event { launch, activation };
-    using InstanceKey = std::pair<std::optional<std::string>, std::int64_t>;
-
-    struct Handler {
-        Event event;
-        Observer observer;
-    };
-
     std::vector<AppInstance> listInstances();
     void requestActivation(std::uint32_t window);
-    Token addHandler(Event event, Observer observer);
+    Token addHandler(WorkspaceObservers::Event event, Observer observer);
     void startWatching();
     void onRootChanged(X11RootChanges changes);
-    void reportLaunches(const std::vector<AppInstance>& instances);
     void reportActivation(const std::vector<AppInstance>& instances);
-    void notify(Event event, const AppInstance& instance);
-
-    static InstanceKey keyOf(const AppInstance& instance);
-    static std::optional<AppInstance> owning(const std::vector<AppInstance>& instances,
-                                             std::optional<std::uint32_t> window);
 
     std::unique_ptr<X11Connection> connection_;
     DesktopEntryIndex entries_;
     X11ApplicationList applications_;
     X11RootWatcher watcher_;
-    std::map<Token, Handler> handlers_;
-    Token nextToken_ = 1;
-    // The windows each instance had at the last listing that was looked at for launches.
-    std::map<InstanceKey, std::set<std::uint64_t>> knownWindows_;
-    std::optional<InstanceKey> activeInstance_;
-    std::optional<std::uint64_t> lastForeignFocus_;
+    WorkspaceObservers observers_;
+    WorkspaceChangeTracker changes_;
 };
 
 }  // namespace velvane

@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/x11/ApplicationIdentity.h"
-#include "platform/linux/x11/X11WindowInfo.h"
+#include "platform/linux/xdg/ApplicationIdentity.h"
 #include "platform/linux/xdg/DesktopEntryFile.h"
 #include "platform/linux/xdg/DesktopEntryIndex.h"
 #include "platform/linux/xdg/DesktopEntryLocale.h"
+#include "platform/linux/xdg/WindowClassHints.h"
 
 namespace velvane {
 
-// Names the application of a window that is not transient, trying in order: the WM_CLASS
+// Names the application of a window that is not transient, trying in order: the class's
 // instance, then class, against the entries' StartupWMClass; the instance, then the class,
 // against the desktop-file IDs (each exactly, then lower-cased with spaces as "-"); the
 // application ID of the process's sandbox; _GTK_APPLICATION_ID; the WM_CLASS class itself (the
@@ -26,14 +26,14 @@ class ApplicationIdResolver {
     ApplicationIdResolver(const DesktopEntryIndex& index, DesktopEntryLocale locale,
                           SandboxLookup sandbox);
 
-    // None for a window without WM_CLASS.
-    std::optional<ApplicationIdentity> resolve(const X11WindowInfo& window) const;
+    // None for a window without a class.
+    std::optional<ApplicationIdentity> resolve(const WindowClassHints& window) const;
 
   private:
-    const DesktopEntryFile* entryFor(const X11WmClass& wmClass) const;
+    const DesktopEntryFile* entryFor(const WindowClass& wmClass) const;
     const DesktopEntryFile* entryForId(const std::string& name) const;
     ApplicationIdentity identity(const std::string& id, const DesktopEntryFile* entry,
-                                 const X11WmClass& wmClass) const;
+                                 const WindowClass& wmClass) const;
 
     const DesktopEntryIndex& index_;
     DesktopEntryLocale locale_;

@@ -1,4 +1,4 @@
-#include "platform/linux/x11/ApplicationIdResolver.h"
+#include "platform/linux/xdg/ApplicationIdResolver.h"
 
 #include <QString>
 #include <array>
@@ -12,7 +12,7 @@ std::string normalized(const std::string& name) {
     return QString::fromStdString(name).toLower().replace(u' ', u'-').toStdString();
 }
 
-const std::string& fallbackName(const X11WmClass& wmClass) {
+const std::string& fallbackName(const WindowClass& wmClass) {
     return wmClass.className.empty() ? wmClass.instance : wmClass.className;
 }
 
@@ -23,11 +23,11 @@ ApplicationIdResolver::ApplicationIdResolver(const DesktopEntryIndex& index,
     : index_(index), locale_(std::move(locale)), sandbox_(std::move(sandbox)) {}
 
 std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
-    const X11WindowInfo& window) const {
-    if (!window.wmClass) {
+    const WindowClassHints& window) const {
+    if (!window.windowClass) {
         return std::nullopt;
     }
-    const X11WmClass& wmClass = *window.wmClass;
+    const WindowClass& wmClass = *window.windowClass;
     if (const DesktopEntryFile* entry = entryFor(wmClass)) {
         return identity(entry->id, entry, wmClass);
     }
@@ -40,7 +40,7 @@ std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
     return identity(fallbackName(wmClass), nullptr, wmClass);
 }
 
-const DesktopEntryFile* ApplicationIdResolver::entryFor(const X11WmClass& wmClass) const {
+const DesktopEntryFile* ApplicationIdResolver::entryFor(const WindowClass& wmClass) const {
     const std::array names{&wmClass.instance, &wmClass.className};
     for (const std::string* name : names) {
         if (!name->empty()) {
@@ -69,7 +69,7 @@ const DesktopEntryFile* ApplicationIdResolver::entryForId(const std::string& nam
 
 ApplicationIdentity ApplicationIdResolver::identity(const std::string& id,
                                                     const DesktopEntryFile* entry,
-                                                    const X11WmClass& wmClass) const {
+                                                    const WindowClass& wmClass) const {
     std::string name = entry != nullptr ? entry->entry.localizedName(locale_) : std::string();
     if (name.empty()) {
         name = fallbackName(wmClass);

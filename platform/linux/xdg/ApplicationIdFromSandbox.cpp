@@ -1,4 +1,4 @@
-#include "platform/linux/x11/ApplicationIdFromSandbox.h"
+#include "platform/linux/xdg/ApplicationIdFromSandbox.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/linux/wayland/CompositorWindow.h"
+#include "platform/linux/xdg/ApplicationIdResolver.h"
+#include "platform/linux/xdg/ApplicationIdentity.h"
+#include "platform/linux/xdg/DesktopEntryIndex.h"
+#include "platform/linux/xdg/DesktopEntryLocale.h"
+
+namespace velvane {
+
+// The application each window of one listing belongs to: a transient window its parent's, else
+// the desktop entry the compositor names, else the one its hints match by the desktop-entry
+// rules.
+class CompositorWindowOwners {
+  public:
+    CompositorWindowOwners(const std::vector<CompositorWindow>& windows,
+                           const DesktopEntryIndex& index, DesktopEntryLocale locale);
+
+    // None for a window that names no application.
+    std::optional<ApplicationIdentity> owner(const CompositorWindow& window, int depth = 0) const;
+
+  private:
+    std::optional<ApplicationIdentity> ownIdentity(const CompositorWindow& window) const;
+
+    const DesktopEntryIndex& index_;
+    DesktopEntryLocale locale_;
+    ApplicationIdResolver resolver_;
+    std::map<std::uint64_t, const CompositorWindow*> byId_;
+};
+
+}  // namespace velvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/linux/xdg/WindowClass.h"
+
+namespace velvane {
+
+// What a window tells of the application it belongs to.
+struct WindowClassHints {
+    // None when the window has no class or an empty one.
+    std::optional<WindowClass> windowClass;
+    // 0 when the window does not name its process.
+    std::int64_t processID = 0;
+    // _GTK_APPLICATION_ID, or another application ID the window states itself.
+    std::optional<std::string> gtkApplicationID;
+
+    bool operator==(const WindowClassHints&) const = default;
+};
+
+}  // namespace velvane

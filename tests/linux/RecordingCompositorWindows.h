@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/wayland/CompositorWindows.h"
+
+namespace velvane::testing {
+
+// A compositor's window list that a test sets, recording the requests made to it.
+class RecordingCompositorWindows : public CompositorWindows {
+  public:
+    bool available() override { return reachable; }
+    std::vector<CompositorWindow> windows() override { return list; }
+    std::optional<std::uint64_t> activeWindow() override { return active; }
+
+    void minimize(std::uint64_t window) override { requests.push_back("minimize " + id(window)); }
+    void unminimize(std::uint64_t window) override {
+        requests.push_back("unminimize " + id(window));
+    }
+    void activate(std::uint64_t window) override { requests.push_back("activate " + id(window)); }
+
+    void setChangeHandler(ChangeHandler handler) override { changed = std::move(handler); }
+    std::string displayName() override { return "wayland-test"; }
+
+    // Tells the workspace that the list or the focus changed, as a compositor's event would.
+    void announce() {
+        if (changed) {
+            changed();
+        }
+    }
+
+    bool reachable = true;
+    std::vector<CompositorWindow> list;
+    std::optional<std::uint64_t> active;
+    std::vector<std::string> requests;
+    ChangeHandler changed;
+
+  private:
+    static std::string id(std::uint64_t window) { return std::to_string(window); }
+};
+
+}  // namespace velvane::testing
