@@ -135,7 +135,9 @@ int run(QApplication& application, LinuxPlatform& platform) {
                               return !platform.captureDevices().discoverDevices().empty();
                           },
                           [&platform] { return platform.hasMicrophone(); }},
-        .makeWizardWindow = [](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
+        // The wizard's compatibility step counts the cameras: they are listed from its opening.
+        .makeWizardWindow = [&platform](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
+            platform.captureDevices().whenListed([] {});
             return std::make_unique<QuickWizardWindow>(vm);
         },
         .statusImageFolder = QStringLiteral(":/velvane/status"),

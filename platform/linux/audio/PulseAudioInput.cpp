@@ -38,6 +38,12 @@ bool PulseAudioInput::serverOffersAMicrophone() {
     return offered;
 }
 
+bool PulseAudioInput::soundServerAnswers() {
+    const PulseConnection connection("velvane-probe");
+    const PulseConnection::Lock lock(connection);
+    return connection.answered();
+}
+
 bool PulseAudioInput::everyCaptureNodeDenied() const {
     return DeviceNodeAccess::deniedForEveryDevice(deviceFolder_,
                                                   DeviceNodeAccess::soundCaptureNodes);

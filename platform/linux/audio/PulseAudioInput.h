@@ -39,6 +39,9 @@ class PulseAudioInput : public AudioInput {
     // Whether the sound server has a source that is not the monitor of an output. Waits for
     // the server within the connection's limits: not for the GUI thread of a running panel.
     bool serverOffersAMicrophone();
+    // Whether a connection to the sound server is answered, or there is no server to connect
+    // to, within the connection's limit; false while the server hangs. Not for the GUI thread.
+    static bool soundServerAnswers();
 
   private:
     // The server's last answer, shared with the tasks that ask it.
