@@ -146,7 +146,8 @@ SystemInfo& LinuxPlatform::systemInfo() {
 
 CaptureDevices& LinuxPlatform::captureDevices() {
     if (!captureDevices_) {
-        captureDevices_ = std::make_unique<QtCaptureDevices>();
+        captureDevices_ =
+            std::make_unique<QtCaptureDevices>("/dev", &PulseAudioInput::soundServerAnswers);
     }
     return *captureDevices_;
 }
