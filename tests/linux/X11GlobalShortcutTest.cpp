@@ -16,6 +16,7 @@
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11KeyboardMap.h"
 #include "platform/linux/x11/X11KeysymNames.h"
+#include "platform/linux/xdg/RecordedShortcutsFile.h"
 #include "platform/linux/xdg/ShortcutsDocument.h"
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -116,7 +117,7 @@ class X11GlobalShortcutTest : public ::testing::Test {
     }
 
     std::filesystem::path storedFile() const {
-        return store->directory() / std::string(X11GlobalShortcuts::storeKey);
+        return store->directory() / std::string(RecordedShortcutsFile::storeKey);
     }
 
     std::unique_ptr<testing::XServerHarness> harness;

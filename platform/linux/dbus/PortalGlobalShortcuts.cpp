@@ -8,7 +8,6 @@
 
 #include "platform/linux/dbus/PortalShortcutEntry.h"
 #include "platform/linux/dbus/PortalShortcutTrigger.h"
-#include "platform/linux/xdg/ShortcutsDocument.h"
 
 namespace velvane {
 
@@ -56,10 +55,9 @@ QString pathOf(const QVariant& value) {
 
 PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, DefaultsDatabase& store,
                                              SystemLog& log)
-    : bus_(std::move(bus)), store_(store), log_(log) {
+    : bus_(std::move(bus)), log_(log), recorded_(store, log) {
     qDBusRegisterMetaType<PortalShortcutEntry>();
     qDBusRegisterMetaType<QList<PortalShortcutEntry>>();
-    loadRecorded();
     // The signals are matched by any sender and checked in the slots: a match on the portal's
     // well-known name can miss them when the name has not been resolved yet.
     // QtDBus connects a slot only once the types of its arguments are known to Qt.
@@ -116,9 +114,7 @@ std::optional<KeyCombination> PortalGlobalShortcuts::combination(const std::stri
     if (shortcut == shortcuts_.end() || !shortcut->second.defined) {
         return std::nullopt;
     }
-    const auto recorded = recorded_.find(name);
-    return recorded != recorded_.end() ? recorded->second
-                                       : std::optional(shortcut->second.defaultCombination);
+    return recorded_.combinationFor(name, shortcut->second.defaultCombination);
 }
 
 std::string PortalGlobalShortcuts::displayText(const std::string& name) const {
@@ -134,44 +130,13 @@ std::optional<ShortcutFailure> PortalGlobalShortcuts::failure(const std::string&
     return shortcut->second.failure;
 }
 
-void PortalGlobalShortcuts::loadRecorded() {
-    if (!store_.contains(storeKey)) {
-        return;
-    }
-    const auto document = store_.data(storeKey);
-    auto recorded = document ? ShortcutsDocument::decode(*document) : std::nullopt;
-    if (!recorded) {
-        recordedDocumentDamaged_ = true;
-        log_.write(
-            "Velvane: atajos de teclado ilegibles en shortcuts.json, se usan los "
-            "predeterminados");
-        return;
-    }
-    recorded_ = std::move(*recorded);
-}
-
-void PortalGlobalShortcuts::saveRecorded() {
-    if (recordedDocumentDamaged_) {
-        if (const auto copy = store_.setAside(storeKey)) {
-            log_.write("Velvane: atajos de teclado dañados, copia guardada en " + *copy);
-        }
-    }
-    const auto document = ShortcutsDocument::encode(recorded_);
-    if (!document || !store_.set(storeKey, *document)) {
-        log_.write("Velvane: no se pudieron guardar los atajos de teclado");
-        return;
-    }
-    recordedDocumentDamaged_ = false;
-}
-
 void PortalGlobalShortcuts::change(const std::string& name,
                                    const std::optional<KeyCombination>& combination) {
     const auto shortcut = shortcuts_.find(name);
     if (shortcut == shortcuts_.end() || !shortcut->second.defined) {
         return;
     }
-    recorded_[name] = combination;
-    saveRecorded();
+    recorded_.record(name, combination);
     scheduleSession();
 }
 

@@ -12,7 +12,7 @@
 #include "core/DefaultsDatabase.h"
 #include "platform/GlobalShortcutService.h"
 #include "platform/SystemLog.h"
-#include "platform/linux/xdg/RecordedShortcuts.h"
+#include "platform/linux/xdg/RecordedShortcutsFile.h"
 
 namespace velvane {
 
@@ -28,7 +28,6 @@ class PortalGlobalShortcuts : public QObject, protected QDBusContext, public Glo
     Q_OBJECT
 
   public:
-    static constexpr std::string_view storeKey = "shortcuts.json";
     static constexpr int callTimeLimitMilliseconds = 5000;
 
     // `store` and `log` must outlive the service.
@@ -70,8 +69,6 @@ class PortalGlobalShortcuts : public QObject, protected QDBusContext, public Glo
         std::optional<ShortcutFailure> failure;
     };
 
-    void loadRecorded();
-    void saveRecorded();
     void change(const std::string& name, const std::optional<KeyCombination>& combination);
     void scheduleSession();
     void openSession();
@@ -81,10 +78,8 @@ class PortalGlobalShortcuts : public QObject, protected QDBusContext, public Glo
     bool fromThisSession(const QDBusObjectPath& session) const;
 
     QDBusConnection bus_;
-    DefaultsDatabase& store_;
     SystemLog& log_;
-    RecordedShortcuts recorded_;
-    bool recordedDocumentDamaged_ = false;
+    RecordedShortcutsFile recorded_;
     std::map<std::string, Shortcut, std::less<>> shortcuts_;
     FailureHandler onFailure_;
     QString session_;
