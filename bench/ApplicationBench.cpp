@@ -23,16 +23,24 @@
 // that opening the popover starts neither, and with onboarding done and automatic detection
 // off. "velvaneDeviceChecks" is Velvane with both checks on, as they are by default: opening
 // the popover then looks for a camera and a microphone, and finds none.
+//
+// "velvanePrivate5" and "velvanePrivate3000" measure the panel's scale: 5 private applications
+// among 5 installed desktop entries, against 3,000 private applications among 5,000 installed
+// ones (none of them running). Every entry names one icon file, so that the rows on screen
+// draw real icons. The other programs run with no desktop entry installed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -264,9 +272,48 @@ void idleWithPopoverClosed(benchmark::State& state, const TrayProgram& program) 
     }
 }
 
+std::string installedID(int index) {
+    return "org.example.Installed" + std::to_string(index);
+}
+
+std::string installedEntry(int index, const std::filesystem::path& icon) {
+    const std::string number = std::to_string(index);
+    return "[Desktop Entry]\nType=Application\nName=Installed Application " + number +
+           "\nName[de]=Installierte Anwendung " + number +
+           "\nComment=An application installed for the benchmark\nExec=installed-" + number +
+           " %U\nIcon=" + icon.string() + "\nTerminal=false\nCategories=Utility;\n";
+}
+
+// The user's applications folder holds exactly `count` desktop entries, rewritten only when it
+// held another number, so that a program's runs all find the same folder.
+void installDesktopEntries(int count) {
+    static int installed = 0;
+    if (count == installed) {
+        return;
+    }
+    const auto folder = scene()->userApplications();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto icon = scene()->folder() / "installed-application.svg";
+    std::ofstream(icon) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48">)"
+                        << R"(<rect width="48" height="48" rx="8" fill="#34c759"/></svg>)";
+    for (int index = 0; index < count; ++index) {
+        std::ofstream(folder / (installedID(index) + ".desktop")) << installedEntry(index, icon);
+    }
+    installed = count;
+}
+
+struct CatalogSize {
+    int privateApps = 0;
+    int installed = 0;
+};
+
 // The camera preview and the microphone check off, or as they are by default (on), so that
-// opening the popover starts them; onboarding done; automatic detection off unless asked for.
-void storeVelvanePreferences(bool deviceChecks, bool detection = false) {
+// opening the popover starts them; onboarding done; automatic detection off unless asked for;
+// the first `catalog.privateApps` of `catalog.installed` desktop entries as private
+// applications.
+void storeVelvanePreferences(bool deviceChecks, bool detection = false, CatalogSize catalog = {}) {
+    installDesktopEntries(catalog.installed);
     XdgDefaultsDatabase defaults = XdgDefaultsDatabase::forCurrentUser();
     PreferencesStore store(defaults);
     Preferences preferences;
@@ -274,6 +321,10 @@ void storeVelvanePreferences(bool deviceChecks, bool detection = false) {
     preferences.showMicrophoneCheck = deviceChecks;
     preferences.hasOnboarded = true;
     preferences.autoDetectEnabled = detection;
+    for (int index = 0; index < catalog.privateApps; ++index) {
+        preferences.targetApps.push_back(
+            {installedID(index), "Installed Application " + std::to_string(index)});
+    }
     store.save(preferences);
 }
 
@@ -286,6 +337,14 @@ const TrayProgram kVelvaneDeviceChecks{"velvaneDeviceChecks", VELVANE_EXECUTABLE
 // With automatic detection on, as by default: the share monitor ticks every three seconds.
 const TrayProgram kVelvaneDetection{"velvaneDetection", VELVANE_EXECUTABLE, "app.velvane.Velvane",
                                     [] { storeVelvanePreferences(false, true); }};
+const TrayProgram kVelvanePrivate5{"velvanePrivate5", VELVANE_EXECUTABLE, "app.velvane.Velvane",
+                                   [] {
+                                       storeVelvanePreferences(false, false, {5, 5});
+                                   }};
+const TrayProgram kVelvanePrivate3000{"velvanePrivate3000", VELVANE_EXECUTABLE,
+                                      "app.velvane.Velvane", [] {
+                                          storeVelvanePreferences(false, false, {3000, 5000});
+                                      }};
 
 template <typename Function, typename... Arguments>
 void registerFor(std::initializer_list<const TrayProgram*> programs, const std::string& measure,
@@ -314,6 +373,12 @@ void registerBenchmarks() {
     registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks}, "popoverFirstFrame", "reopen",
                 kReopenIterations, kMillisecond, popoverFirstFrame, false);
     registerFor({&kMinimal, &kVelvane, &kVelvaneDetection}, "idleWithPopoverClosed", "", 1,
+                benchmark::kSecond, idleWithPopoverClosed);
+    registerFor({&kVelvanePrivate5, &kVelvanePrivate3000}, "popoverFirstFrame", "firstOpen",
+                kFirstOpenIterations, kMillisecond, popoverFirstFrame, true);
+    registerFor({&kVelvanePrivate5, &kVelvanePrivate3000}, "popoverFirstFrame", "reopen",
+                kReopenIterations, kMillisecond, popoverFirstFrame, false);
+    registerFor({&kVelvanePrivate5, &kVelvanePrivate3000}, "idleWithPopoverClosed", "", 1,
                 benchmark::kSecond, idleWithPopoverClosed);
 }
 

@@ -1,11 +1,13 @@
 // Privacy mode on a real X display (Xvfb managed by openbox): counting the private applications
-// for the panel, listing the installed applications for the settings, and Fix Everything hiding
-// windows, beside a shell script that minimizes the same windows with xdotool.
+// for the panel, refreshing the readiness state with the private applications' icons and the
+// desktop's icon setting, listing the installed applications for the settings, and Fix
+// Everything hiding windows, beside a shell script that minimizes the same windows with xdotool.
 //
 // Each group of benchmarks gets a display of its own with only its windows on it, started on
 // first use and ended before the next group's, so that one group's windows never weigh on
 // another's figures. Times are wall-clock: most of the work is done by the X server and the
 // window manager, not by this process.
+#include <QGuiApplication>
 #include <QLocale>
 #include <chrono>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "Velvane/privacy/AppCatalog.h"
 #include "Velvane/privacy/FixEverything.h"
@@ -30,10 +33,13 @@
 #include "Velvane/privacy/ScreenWatcher.h"
 #include "Velvane/privacy/ShareMonitor.h"
 #include "Velvane/privacy/SystemAppHiding.h"
+#include "Velvane/readiness/ReadinessCoordinator.h"
 #include "core/HideEngine.h"
 #include "core/PreferencesStore.h"
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
+#include "platform/linux/system/PosixProcessRunner.h"
 #include "platform/linux/x11/X11Workspace.h"
+#include "platform/linux/xdg/InstalledApplicationCatalog.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
@@ -150,15 +156,16 @@ bool waitUntilIconified(XDisplayProbe& probe, std::vector<Window> pending,
 
 // Twenty applications, each a process of its own with `windowsPerApp` windows whose WM_CLASS
 // class matches the StartupWMClass of a desktop entry, so that the workspace names them after
-// their entries as it does installed applications.
-void startPrivateApps(Scene& scene, int windowsPerApp) {
+// their entries as it does installed applications. Each entry's Icon is `icon`, or the
+// application's ID as a theme icon name when it is empty.
+void startPrivateApps(Scene& scene, int windowsPerApp, const std::string& icon = "") {
     for (int app = 0; app < kPrivateAppCount; ++app) {
         const std::string className = privateAppClass(app);
         const std::string id = "org.example." + className;
         writeFile(scene.harness.systemApplications() / (id + ".desktop"),
                   "[Desktop Entry]\nType=Application\nName=Private App " + std::to_string(app + 1) +
-                      "\nExec=" + className + "\nIcon=" + id + "\nStartupWMClass=" + className +
-                      "\n");
+                      "\nExec=" + className + "\nIcon=" + (icon.empty() ? id : icon) +
+                      "\nStartupWMClass=" + className + "\n");
         scene.targets.push_back({id, "Private App " + std::to_string(app + 1)});
         testing::XTestClient& client = scene.clients.emplace_back();
         for (int window = 0; window < windowsPerApp; ++window) {
@@ -294,27 +301,30 @@ void writeInstalledEntries(Scene& scene) {
 
 constexpr auto kInstalledScene = "installedApps";
 
-// AppCatalog::installedApps when the entries have not been read yet, as on the first opening of
-// the application list: every file is read and parsed.
+// The installed applications as the application list first shows them, with nothing read
+// yet: the catalog of desktop entries is made (which starts reading every file), the shown
+// applications are listed from it, and AppCatalog names and sorts them afresh. Ending the
+// catalog is not timed.
 void installedAppsFirstScan(benchmark::State& state) {
     if (sceneNamed(state, kInstalledScene, writeInstalledEntries) == nullptr) {
         return;
     }
-    std::optional<X11Workspace> workspace;
+    std::optional<InstalledApplicationCatalog> catalog;
     std::size_t listed = 0;
     for (auto _ : state) {
+        catalog.emplace();
+        listed = AppCatalog::catalogOf(catalog->applications()).size();
         state.PauseTiming();
-        workspace.emplace();
+        catalog.reset();
         state.ResumeTiming();
-        listed = AppCatalog::installedApps(*workspace).size();
     }
     state.counters["listed"] = static_cast<double>(listed);
     state.SetItemsProcessed(state.iterations() * kInstalledEntryCount);
 }
 BENCHMARK(installedAppsFirstScan)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// AppCatalog::installedApps again with no entry changed since the last listing: the files are
-// only looked at, not read again, before the listing is sorted.
+// AppCatalog::installedApps again with no entry changed since the last listing: the watched
+// folders report no change, so nothing is read, named or sorted again.
 void installedAppsUnchanged(benchmark::State& state) {
     Scene* scene = sceneNamed(state, kInstalledScene, writeInstalledEntries);
     if (scene == nullptr) {
@@ -354,6 +364,126 @@ void baselineReadEntryFiles(benchmark::State& state) {
 BENCHMARK(baselineReadEntryFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kHideWindowsPerApp = 3;
+constexpr int kReadinessOtherEntryCount = 200;
+constexpr int kPanelIconSide = 44;
+
+// The schema of MATE's desktop-icon key, with its default, compiled into the scene's folder.
+constexpr const char* kMateBackgroundSchema = R"(<schemalist>
+  <schema id="org.mate.background" path="/org/mate/desktop/background/">
+    <key name="show-desktop-icons" type="b"><default>true</default></key>
+  </schema>
+</schemalist>
+)";
+constexpr const char* kGsettings = "/usr/bin/gsettings";
+constexpr const char* kCompileSchemas = "/usr/bin/glib-compile-schemas";
+
+std::filesystem::path readinessSchemas(const Scene& scene) {
+    return scene.harness.folder() / "schemas";
+}
+
+// Twenty private applications of three windows each whose entries name an icon file, among
+// 220 desktop entries, and MATE's desktop-icon schema for gsettings.
+void buildReadinessScene(Scene& scene) {
+    const auto iconFile = scene.harness.folder() / "private-app.svg";
+    writeFile(iconFile, R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48">)"
+                        R"(<rect width="48" height="48" rx="8" fill="#3478f6"/></svg>)");
+    startPrivateApps(scene, kHideWindowsPerApp, iconFile.string());
+    for (int index = 0; index < kReadinessOtherEntryCount; ++index) {
+        writeFile(
+            scene.harness.systemApplications() / ("app-" + std::to_string(index) + ".desktop"),
+            installedEntry(index));
+    }
+    const auto schemas = readinessSchemas(scene);
+    std::filesystem::create_directories(schemas);
+    writeFile(schemas / "org.mate.background.gschema.xml", kMateBackgroundSchema);
+    PosixProcessRunner runner;
+    requireThat(runner.run(kCompileSchemas, {schemas.string()}).exitStatus == 0,
+                "glib-compile-schemas failed");
+}
+
+Scene* readinessScene(benchmark::State& state) {
+    if (::access(kGsettings, X_OK) != 0 || ::access(kCompileSchemas, X_OK) != 0) {
+        state.SkipWithError("needs gsettings and glib-compile-schemas (libglib2.0-bin)");
+        return nullptr;
+    }
+    return sceneNamed(state, "readiness", buildReadinessScene);
+}
+
+// gsettings keeps its values in a key file of the scene's configuration folder and reads the
+// schema compiled for the scene, without a session bus.
+struct GsettingsOfScene {
+    explicit GsettingsOfScene(const Scene& scene)
+        : schemas("GSETTINGS_SCHEMA_DIR", readinessSchemas(scene).string()) {}
+
+    testing::ScopedEnvironment backend{"GSETTINGS_BACKEND", "keyfile"};
+    testing::ScopedEnvironment noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+    testing::ScopedEnvironment schemas;
+};
+
+// One refresh of the readiness state as the panel makes it on MATE: the private applications'
+// report over the 60 windows, the desktop check (its folder and one gsettings query for the
+// icons' setting) and then, as the panel's rows ask for them, each private application's icon
+// from its desktop entry, drawn at the size the rows show it.
+void readinessRefresh(benchmark::State& state) {
+    Scene* scene = readinessScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    const GsettingsOfScene gsettings(*scene);
+    testing::InMemoryDefaultsDatabase defaults;
+    PreferencesStore store(defaults);
+    Preferences preferences;
+    preferences.targetApps = scene->targets;
+    store.save(preferences);
+    PosixProcessRunner runner;
+    testing::InMemoryDefaultsDatabase desktopState;
+    const auto desktopFolder = scene->harness.folder() / "home" / "Desktop";
+    std::filesystem::create_directories(desktopFolder);
+    ReadinessCoordinator coordinator(
+        store, *scene->workspace,
+        DesktopContext{runner, DesktopEnvironment::mate, desktopState, desktopFolder});
+    if (PrivateAppsInspector::report(*scene->workspace, scene->targets).visibleCount !=
+        kPrivateAppCount) {
+        state.SkipWithError("the report does not see every private application");
+        return;
+    }
+    int icons = 0;
+    for (auto _ : state) {
+        coordinator.refresh();
+        icons = 0;
+        for (const TargetApp& target : scene->targets) {
+            if (const auto icon = AppCatalog::icon(*scene->workspace, target.bundleID)) {
+                benchmark::DoNotOptimize(icon->pixmap(kPanelIconSide, kPanelIconSide));
+                ++icons;
+            }
+        }
+    }
+    if (icons != kPrivateAppCount) {
+        state.SkipWithError("not every private application's icon was found");
+    }
+    state.counters["icons"] = icons;
+}
+BENCHMARK(readinessRefresh)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: one spawn of the desktop query the refresh makes, gsettings reading MATE's
+// show-desktop-icons.
+void baselineDesktopQuery(benchmark::State& state) {
+    Scene* scene = readinessScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    const GsettingsOfScene gsettings(*scene);
+    PosixProcessRunner runner;
+    for (auto _ : state) {
+        const ProcessResult result =
+            runner.run(kGsettings, {"get", "org.mate.background", "show-desktop-icons"});
+        if (result.exitStatus != 0) {
+            state.SkipWithError("gsettings failed");
+            break;
+        }
+    }
+}
+BENCHMARK(baselineDesktopQuery)->UseRealTime()->Unit(benchmark::kMillisecond);
 constexpr int kHideIterations = 20;
 // Each xdotool search walks the whole window tree, over 5,000 windows here since openbox
 // decorates every frame with some 80 windows of its own, and asks each for its class: a run of
@@ -366,48 +496,104 @@ Scene* hideScene(benchmark::State& state) {
                       [](Scene& built) { startPrivateApps(built, kHideWindowsPerApp); });
 }
 
+// What Fix Everything runs on: the scene's private applications in the preferences, a desktop
+// without a desktop-icon setting and commands going to a recording runner, so that only the
+// hiding of windows is measured.
+class FixEverythingSetting {
+  public:
+    explicit FixEverythingSetting(Scene& scene)
+        : hiding_(*scene.workspace),
+          engine_(hiding_),
+          store_(defaults_),
+          context_{runner_, DesktopEnvironment::other, desktopState_,
+                   scene.harness.folder() / "home" / "Desktop"} {
+        Preferences preferences;
+        preferences.targetApps = scene.targets;
+        store_.save(preferences);
+    }
+    FixEverythingSetting(const FixEverythingSetting&) = delete;
+    FixEverythingSetting& operator=(const FixEverythingSetting&) = delete;
+    ~FixEverythingSetting() { engine_.deactivate(); }
+
+    void run() { FixEverything::run(engine_, store_, context_); }
+    void restore() { engine_.deactivate(); }
+    bool ranCommands() const { return !runner_.calls().empty(); }
+
+  private:
+    SystemAppHiding hiding_;
+    HideEngine engine_;
+    testing::InMemoryDefaultsDatabase defaults_;
+    PreferencesStore store_;
+    testing::RecordingProcessRunner runner_;
+    testing::InMemoryDefaultsDatabase desktopState_;
+    DesktopContext context_;
+};
+
 // Fix Everything over 20 visible private applications of 3 windows each, through HideEngine,
 // SystemAppHiding and X11Workspace. Timed from the call until every one of the 60 windows reads
-// Iconic in WM_STATE; restoring them in between is not timed. The desktop is one without a
-// desktop-icon setting and commands go to a recording runner, so that only the hiding of
-// windows is measured.
+// Iconic in WM_STATE; restoring them in between is not timed.
 void fixEverythingHides(benchmark::State& state) {
     Scene* scene = hideScene(state);
     if (scene == nullptr) {
         return;
     }
-    SystemAppHiding hiding(*scene->workspace);
-    HideEngine engine(hiding);
-    testing::InMemoryDefaultsDatabase defaults;
-    PreferencesStore store(defaults);
-    Preferences preferences;
-    preferences.targetApps = scene->targets;
-    store.save(preferences);
-    testing::RecordingProcessRunner runner;
-    testing::InMemoryDefaultsDatabase desktopState;
-    const DesktopContext context{runner, DesktopEnvironment::other, desktopState,
-                                 scene->harness.folder() / "home" / "Desktop"};
+    FixEverythingSetting setting(*scene);
     for (auto _ : state) {
         state.PauseTiming();
-        engine.deactivate();
+        setting.restore();
         if (!waitUntilShown(scene->probe, scene->windows)) {
             state.SkipWithError("Restore did not show every window");
             break;
         }
         state.ResumeTiming();
-        FixEverything::run(engine, store, context);
+        setting.run();
         if (!waitUntilIconified(scene->probe, scene->windows)) {
             state.SkipWithError("Fix Everything did not iconify every window");
             break;
         }
     }
-    engine.deactivate();
-    if (!runner.calls().empty()) {
+    if (setting.ranCommands()) {
         state.SkipWithError("Fix Everything ran desktop commands");
     }
     state.counters["windows"] = static_cast<double>(scene->windows.size());
 }
 BENCHMARK(fixEverythingHides)
+    ->Iterations(kHideIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same Fix Everything, timed from the call, as the button's click makes it, until it
+// returns: by then every request has been written to the X server, which minimizes the windows
+// afterwards without this process. Waiting for the 60 windows to read Iconic, which checks that
+// the requests were the right ones, and restoring them are not timed.
+void fixEverythingSendsRequests(benchmark::State& state) {
+    Scene* scene = hideScene(state);
+    if (scene == nullptr) {
+        return;
+    }
+    FixEverythingSetting setting(*scene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        setting.restore();
+        if (!waitUntilShown(scene->probe, scene->windows)) {
+            state.SkipWithError("Restore did not show every window");
+            break;
+        }
+        state.ResumeTiming();
+        setting.run();
+        state.PauseTiming();
+        if (!waitUntilIconified(scene->probe, scene->windows)) {
+            state.SkipWithError("Fix Everything did not iconify every window");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    if (setting.ranCommands()) {
+        state.SkipWithError("Fix Everything ran desktop commands");
+    }
+    state.counters["windows"] = static_cast<double>(scene->windows.size());
+}
+BENCHMARK(fixEverythingSendsRequests)
     ->Iterations(kHideIterations)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -494,6 +680,9 @@ int main(int argc, char** argv) {
     const velvane::testing::ScopedEnvironment messages("LC_MESSAGES", std::nullopt);
     const velvane::testing::ScopedEnvironment language("LANG", "en_US.UTF-8");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Icons are drawn as the panel draws them, which needs a GUI application but no screen.
+    const velvane::testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     currentScene().reset();
     benchmark::Shutdown();

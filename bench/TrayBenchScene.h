@@ -37,6 +37,9 @@ class TrayBenchScene {
     // trayer's window, into which it takes the icons.
     ScreenObserver::Window tray() const { return tray_; }
     std::filesystem::path logFile(const std::string& name) const;
+    // The session's private folder, and the user's applications folder in it.
+    const std::filesystem::path& folder() const { return display_.folder(); }
+    std::filesystem::path userApplications() const { return display_.userApplications(); }
 
     // Runs a program of the session's toolbox (xdotool, dbus-send) to its end.
     ProcessResult run(const std::string& program, const std::vector<std::string>& arguments);

@@ -17,6 +17,11 @@ class AppHiding {
     virtual void hide(const std::string& bundleID) = 0;
     // Shows every running instance again; no effect when none runs.
     virtual void unhide(const std::string& bundleID) = 0;
+
+    // Between these two calls the caller goes over several applications at once, and nothing
+    // else asks the backend meanwhile: a backend may look at the system once for all of them.
+    virtual void beginPass() {}
+    virtual void endPass() {}
 };
 
 }  // namespace velvane

@@ -4,6 +4,22 @@
 
 namespace velvane {
 
+namespace {
+
+// One pass of the backend over every application an operation goes through.
+class HidingPass {
+  public:
+    explicit HidingPass(AppHiding& hiding) : hiding_(hiding) { hiding_.beginPass(); }
+    HidingPass(const HidingPass&) = delete;
+    HidingPass& operator=(const HidingPass&) = delete;
+    ~HidingPass() { hiding_.endPass(); }
+
+  private:
+    AppHiding& hiding_;
+};
+
+}  // namespace
+
 HideEngine::HideEngine(AppHiding& hiding) : hiding_(hiding) {}
 
 void HideEngine::activate(const std::vector<std::string>& targets) {
@@ -11,31 +27,13 @@ void HideEngine::activate(const std::vector<std::string>& targets) {
     hiddenByUs_.clear();
     previousHidden_.clear();
     isActive_ = true;
-    std::set<std::string> visited;
-    for (const std::string& bundleID : targets) {
-        // A second pass over the same application would find it hidden by the first and record
-        // it as hidden by the user, so that it would never be shown again.
-        if (!visited.insert(bundleID).second || !hiding_.isRunning(bundleID)) {
-            continue;
-        }
-        const bool wasHidden = hiding_.isHidden(bundleID).value_or(false);
-        previousHidden_[bundleID] = wasHidden;
-        if (!wasHidden) {
-            hiding_.hide(bundleID);
-            hiddenByUs_.insert(bundleID);
-        }
-    }
+    hideVisibleTargets();
     changed();
 }
 
 void HideEngine::deactivate() {
     const bool hadRecords = isActive_ || !targets_.empty() || !hiddenByUs_.empty();
-    for (const std::string& bundleID : hiddenByUs_) {
-        const auto previous = previousHidden_.find(bundleID);
-        if (previous != previousHidden_.end() && !previous->second) {
-            hiding_.unhide(bundleID);
-        }
-    }
+    showWhatWasHidden();
     clearRecords();
     isActive_ = false;
     if (hadRecords) {
@@ -77,6 +75,34 @@ void HideEngine::resume(const HideEngineRecord& record) {
     hiddenByUs_ = record.hiddenByUs;
     previousHidden_ = record.previousHidden;
     changed();
+}
+
+void HideEngine::hideVisibleTargets() {
+    const HidingPass pass(hiding_);
+    std::set<std::string> visited;
+    for (const std::string& bundleID : targets_) {
+        // A second pass over the same application would find it hidden by the first and record
+        // it as hidden by the user, so that it would never be shown again.
+        if (!visited.insert(bundleID).second || !hiding_.isRunning(bundleID)) {
+            continue;
+        }
+        const bool wasHidden = hiding_.isHidden(bundleID).value_or(false);
+        previousHidden_[bundleID] = wasHidden;
+        if (!wasHidden) {
+            hiding_.hide(bundleID);
+            hiddenByUs_.insert(bundleID);
+        }
+    }
+}
+
+void HideEngine::showWhatWasHidden() {
+    const HidingPass pass(hiding_);
+    for (const std::string& bundleID : hiddenByUs_) {
+        const auto previous = previousHidden_.find(bundleID);
+        if (previous != previousHidden_.end() && !previous->second) {
+            hiding_.unhide(bundleID);
+        }
+    }
 }
 
 void HideEngine::changed() const {

@@ -35,6 +35,9 @@ class HideEngine {
     void resume(const HideEngineRecord& record);
 
   private:
+    // Each in one pass of the backend.
+    void hideVisibleTargets();
+    void showWhatWasHidden();
     void clearRecords();
     void changed() const;
 

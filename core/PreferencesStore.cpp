@@ -19,11 +19,16 @@ void PreferencesStore::save(const Preferences& preferences) {
 }
 
 std::optional<Preferences> PreferencesStore::storedPreferences() const {
-    const auto document = defaults_.data(key_);
+    auto document = defaults_.data(key_);
     if (!document) {
         return std::nullopt;
     }
-    return PreferencesCodec::decode(*document);
+    const std::lock_guard lock(decodedMutex_);
+    if (document != decodedDocument_) {
+        decoded_ = PreferencesCodec::decode(*document);
+        decodedDocument_ = std::move(document);
+    }
+    return decoded_;
 }
 
 void PreferencesStore::setAsideUnloadableDocument() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,7 @@ class PreferencesStore {
     explicit PreferencesStore(DefaultsDatabase& defaults);
 
     // The stored record, or the defaults when nothing usable is stored. Never changes what is
-    // stored.
+    // stored. A document equal to the one decoded last is not decoded again.
     Preferences load() const;
     // Replaces the stored document; a record that cannot be encoded or stored leaves the previous
     // document in place. A stored document that does not load is first set aside in the
@@ -36,6 +37,11 @@ class PreferencesStore {
 
     DefaultsDatabase& defaults_;
     const std::string key_;
+    // The document decoded last and what it gave: the panel loads the record several times
+    // each time it opens, and a long list of private applications makes decoding costly.
+    mutable std::mutex decodedMutex_;
+    mutable std::optional<std::string> decodedDocument_;
+    mutable std::optional<Preferences> decoded_;
 };
 
 }  // namespace velvane

@@ -14,6 +14,8 @@ struct ProcessResult {
     std::optional<int> exitStatus = std::nullopt;
     // Everything the child wrote to its standard output, as bytes.
     std::string standardOutput = {};
+    // The beginning of what it wrote to its standard error, as bytes.
+    std::string standardError = {};
 
     bool operator==(const ProcessResult&) const = default;
 };

@@ -40,6 +40,8 @@ class Workspace {
     // The window of another application that has the focus or, while one of this
     // application's own windows has it, the one that had it last before.
     virtual std::optional<std::uint64_t> focusedWindow() = 0;
+    // The same, judged against a listing the caller has just taken instead of a fresh one.
+    virtual std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) = 0;
     // The name of the display the workspace sees; empty when it sees none.
     virtual std::string displayName() = 0;
 

@@ -39,6 +39,22 @@ VELVANE_DESKTOP_TEST_PACKAGES=(dbus-daemon xfconf libglib2.0-bin xfdesktop4 x11-
 # The X11 workspace on a real X server and window manager, with real X clients.
 VELVANE_X11_TEST_PACKAGES=(xvfb xauth openbox xterm x11-apps x11-utils xdotool)
 
+# KWin's windows through Velvane's KWin script: a headless KWin with XWayland on a private
+# session bus, a native Wayland client (weston-terminal) and an XWayland one (xterm); the
+# GlobalShortcuts portal with KDE's backend, and KWin's fake input protocol (its definition in
+# plasma-wayland-protocols, the client code made by wayland-scanner) to press the keys.
+VELVANE_KWIN_TEST_PACKAGES=(kwin-wayland xwayland dbus-daemon weston xterm xdg-desktop-portal
+  xdg-desktop-portal-kde plasma-wayland-protocols libwayland-dev libwayland-bin)
+
+# The wlroots foreign-toplevel backend: libwayland's client library, and wayland-scanner to make
+# the protocol's client code from its XML at build time.
+VELVANE_WLR_PACKAGES=(libwayland-dev libwayland-bin)
+
+# sway's windows on a headless sway with XWayland, run in a user namespace of its own when the
+# tests run as root (unshare); weston-terminal and xterm as a native Wayland and an XWayland
+# client.
+VELVANE_SWAY_TEST_PACKAGES=(sway xwayland util-linux weston xterm dbus-daemon)
+
 # The tray icon, the popover, running once per session and watching the pointer on X11.
 VELVANE_SHELL_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-svg-dev libxcb-xinput-dev)
 
@@ -81,6 +97,14 @@ VELVANE_CAMERA_PACKAGES=(qt6-multimedia-dev libgstreamer1.0-dev libpipewire-0.3-
 # and pactl that the harness waits for, and pw-cli to make and remove test-pattern cameras.
 VELVANE_CAMERA_TEST_PACKAGES=(dbus-daemon pipewire pipewire-bin wireplumber pipewire-pulse
   pulseaudio-utils gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+
+# The GNOME Shell backend's tests: GNOME Shell run headless with XWayland on private session
+# and system buses, gsettings to enable Velvane's extension before the start and
+# gnome-extensions (part of gnome-shell) to switch it while the Shell runs, weston-terminal as
+# the native Wayland client and xterm as the XWayland one; for share detection, the private
+# PipeWire the Shell's screen casts go to, with pw-dump to find the Shell's node.
+VELVANE_GNOME_TEST_PACKAGES=(gnome-shell xwayland dbus-daemon libglib2.0-bin weston xterm
+  pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
 
 # The QML views: Qt Quick with its controls and layouts, and SVG for the symbols and the logo.
 VELVANE_UI_PACKAGES=(qt6-declarative-dev qt6-svg-dev qml6-module-qtquick

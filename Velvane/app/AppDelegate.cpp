@@ -553,6 +553,7 @@ void AppDelegate::togglePopover() {
 std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
+    panel->catalogQueue = services_.catalogQueue;
     panel->setLang(text(currentLang()));
     const QPointer self(this);
     panel->onFixEverything = guarded(&AppDelegate::fixEverything);
@@ -627,29 +628,29 @@ void AppDelegate::popoverDidClose() {
 }
 
 // A click outside the popover closes it a moment later, if it is still shown then; a click on
-// the top panel never does.
+// a panel never does.
 void AppDelegate::handleOutsideClick() {
     if (!services_.popover.isShown()) {
         return;
     }
     // Where the pointer is unknown, the press was reported from another window, not a panel.
     const std::optional<QPoint> pointer = services_.screens.pointerLocation();
-    if (pointer && isOnTopPanel(*pointer)) {
+    if (pointer && isOnPanel(*pointer)) {
         return;
     }
     services_.mainQueue.after(outsideClickDelay, this, [this] { closePopoverIfShown(); });
 }
 
-// The rows above a screen's visible area belong to the top panel, where the tray is. A point on
-// no screen is judged by the main screen.
-bool AppDelegate::isOnTopPanel(QPoint location) const {
+// Panels, the tray's among them, may sit at any edge of a screen: everything outside the
+// screen's visible area belongs to one. A point on no screen is judged by the main screen.
+bool AppDelegate::isOnPanel(QPoint location) const {
     const std::vector<ScreenArea> screens = services_.screens.screens();
     const auto containing = std::find_if(screens.begin(), screens.end(), [&](const ScreenArea& s) {
         return s.frame.contains(location);
     });
     const std::optional<ScreenArea> screen =
         containing != screens.end() ? std::optional(*containing) : services_.screens.mainScreen();
-    return screen && location.y() < screen->visibleArea.top();
+    return screen && !screen->visibleArea.contains(location);
 }
 
 // At the pointer, which has just clicked the tray icon; where the pointer is unknown, at the

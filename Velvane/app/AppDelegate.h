@@ -127,7 +127,7 @@ class AppDelegate : public QObject {
     int popoverHeight() const;
     void closePopoverIfShown();
     void handleOutsideClick();
-    bool isOnTopPanel(QPoint location) const;
+    bool isOnPanel(QPoint location) const;
     QPoint popoverAnchor() const;
     bool handleKeyDown(int key);
 

@@ -10,6 +10,7 @@
 #include "Velvane/panel/OnboardingViewModel.h"
 #include "Velvane/panel/SettingsModel.h"
 #include "Velvane/readiness/CompatibilitySources.h"
+#include "Velvane/runtime/BackgroundQueue.h"
 #include "Velvane/shell/Popover.h"
 #include "Velvane/shell/SaveDialog.h"
 #include "Velvane/shell/ScreenGeometry.h"
@@ -72,6 +73,8 @@ struct AppServices {
     std::function<std::unique_ptr<SettingsWindow>(SettingsModel&)> makeSettingsWindow;
     // Starting at login; none: launch at login only records the choice.
     LoginItems* loginItems = nullptr;
+    // Where the panel reads the installed applications; none: on the GUI thread.
+    BackgroundQueue* catalogQueue = nullptr;
 };
 
 }  // namespace velvane

@@ -25,6 +25,7 @@
 #include "Velvane/shell/SceneGraphBackend.h"
 #include "Velvane/shell/TrayStatusItem.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/system/TerminationSignals.h"
 #include "platform/linux/xdg/XdgDirectories.h"
 
 namespace {
@@ -102,6 +103,11 @@ int run(QApplication& application, LinuxPlatform& platform) {
         platform.systemLog().write("Velvane: sin bus de sesión, puede haber otra instancia");
     }
 
+    // SIGTERM and SIGINT end the event loop like Quit, so that everything shuts down in order.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
+                     [] { QCoreApplication::quit(); });
+
     QtMainQueue mainQueue;
     SystemClock clock;
     TrayStatusItem statusItem;
@@ -120,6 +126,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
         std::make_unique<ThreadSerialQueue>(MicrophoneMonitor::audioQueueLabel),
         echoRecordingLocation());
     MicrophoneMonitorControl microphone(microphoneMonitor, platform.audioInput());
+    ThreadSerialQueue catalogQueue(QStringLiteral("app.velvane.catalog"));
     AppDelegate appDelegate(AppServices{
         .workspace = platform.workspace(),
         .defaults = platform.defaults(),
@@ -140,8 +147,10 @@ int run(QApplication& application, LinuxPlatform& platform) {
                               return !platform.captureDevices().discoverDevices().empty();
                           },
                           [&platform] { return platform.hasMicrophone(); }},
-        .makeWizardWindow = [](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
+        // The wizard's compatibility step counts the cameras: they are listed from its opening.
+        .makeWizardWindow = [&platform](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
             SceneGraphBackend::chooseOnce();
+            platform.captureDevices().whenListed([] {});
             return std::make_unique<QuickWizardWindow>(vm);
         },
         .statusImageFolder = QStringLiteral(":/velvane/status"),
@@ -156,6 +165,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
         .makeSettingsWindow =
             [&platform](SettingsModel& settings) { return makeSettingsWindow(settings, platform); },
         .loginItems = &platform.loginItems(),
+        .catalogQueue = &catalogQueue,
     });
     delegate = &appDelegate;
     appDelegate.applicationDidFinishLaunching();

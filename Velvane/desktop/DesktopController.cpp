@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <optional>
+#include <utility>
 
 #include "Velvane/desktop/DesktopIconsBackend.h"
 
@@ -11,39 +12,61 @@ namespace velvane::DesktopController {
 
 namespace {
 
-// The child's standard output as text; empty when it could not be launched, was ended for
-// running too long, or wrote bytes that are not UTF-8. The exit status is not looked at.
-QString run(ProcessRunner& runner, const std::string& path,
-            const std::vector<std::string>& arguments) {
-    const ProcessResult result = runner.run(path, arguments);
-    if (!result.launched || result.timedOut) {
-        return {};
-    }
+// The child's standard output as text; none when it wrote bytes that are not UTF-8.
+std::optional<QString> utf8Text(const std::string& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder(QByteArrayView(result.standardOutput));
-    return decoder.hasError() ? QString() : text;
+    QString text = decoder(QByteArrayView(bytes));
+    return decoder.hasError() ? std::nullopt : std::optional<QString>(std::move(text));
 }
 
 void run(const DesktopContext& context, const DesktopCommand& command) {
-    run(context.processRunner, command.executable, command.arguments);
+    context.processRunner.run(command.executable, command.arguments);
 }
 
-std::string currentValue(const DesktopContext& context, const DesktopIconsBackend& backend) {
-    return run(context.processRunner, backend.query.executable, backend.query.arguments)
-        .trimmed()
-        .toStdString();
+bool reportsUnset(const ProcessResult& result, const DesktopIconsBackend& backend) {
+    return backend.unsetMessageMark && result.exitStatus == 1 &&
+           result.standardError.find(*backend.unsetMessageMark) != std::string::npos;
+}
+
+ProcessResult query(const DesktopContext& context, const DesktopIconsBackend& backend) {
+    return context.processRunner.run(backend.query.executable, backend.query.arguments);
+}
+
+// What the query printed, trimmed, whatever its exit status; none when it could not be started,
+// was ended for running too long or printed bytes that are not UTF-8.
+std::optional<std::string> printedValue(const ProcessResult& result) {
+    if (!result.launched || result.timedOut) {
+        return std::nullopt;
+    }
+    const std::optional<QString> text = utf8Text(result.standardOutput);
+    return text ? std::optional(text->trimmed().toStdString()) : std::nullopt;
+}
+
+// What the setting holds, trimmed; an empty text where it reports having no value of its own.
+// None when the query gave no answer: it could not be started, was ended for running too long,
+// crashed, failed otherwise, or printed nothing or bytes that are not UTF-8.
+std::optional<std::string> answeredValue(const ProcessResult& result,
+                                         const DesktopIconsBackend& backend) {
+    if (reportsUnset(result, backend)) {
+        return std::string();
+    }
+    std::optional<std::string> value = printedValue(result);
+    if (result.exitStatus != 0 || !value || value->empty()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // A value read while the icons are already hidden is never kept: it would make showing them
-// write the hidden value back.
+// write the hidden value back. Nor does a query without an answer replace what is kept.
 void keepShownValue(const DesktopContext& context, const DesktopIconsBackend& backend) {
     if (!backend.restore) {
         return;
     }
-    const std::string value = currentValue(context, backend);
-    if (value != backend.hiddenValue) {
-        context.state.set(backend.savedValueKey, value);
+    const std::optional<std::string> value = answeredValue(query(context, backend), backend);
+    if (value && *value != backend.hiddenValue) {
+        context.state.set(backend.savedValueKey, *value);
     }
 }
 
@@ -62,7 +85,7 @@ DesktopCommand showCommand(const DesktopContext& context, const DesktopIconsBack
 
 bool iconsHidden(const DesktopContext& context) {
     const auto backend = DesktopIconsBackend::forDesktop(context.desktop);
-    return backend && currentValue(context, *backend) == backend->hiddenValue;
+    return backend && printedValue(query(context, *backend)) == std::optional(backend->hiddenValue);
 }
 
 void setIconsHidden(bool hidden, const DesktopContext& context) {

@@ -7,15 +7,19 @@ namespace {
 constexpr const char* xfconfQuery = "/usr/bin/xfconf-query";
 constexpr const char* gsettings = "/usr/bin/gsettings";
 
-// xfdesktop's icon style: 0 none, 1 minimized windows, 2 files; unset draws files.
+constexpr const char* xfceIconStyle = "/desktop-icons/style";
+
+// xfdesktop's icon style: 0 none, 1 minimized windows, 2 files; unset draws files. For an unset
+// property xfconf-query exits 1 with a message naming it, in every language; its other failures
+// (no session bus, no xfconfd) do not name it.
 DesktopIconsBackend xfce() {
-    const DesktopCommand property{xfconfQuery,
-                                  {"-c", "xfce4-desktop", "-p", "/desktop-icons/style"}};
+    const DesktopCommand property{xfconfQuery, {"-c", "xfce4-desktop", "-p", xfceIconStyle}};
     DesktopCommand setInteger = property;
     setInteger.arguments.insert(setInteger.arguments.end(), {"-n", "-t", "int", "-s"});
     return {
         .query = property,
         .hiddenValue = "0",
+        .unsetMessageMark = xfceIconStyle,
         .hide = setInteger.appending("0"),
         .show = property.appending("-r"),
         .restore = setInteger,

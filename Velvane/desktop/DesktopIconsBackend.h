@@ -14,6 +14,9 @@ struct DesktopIconsBackend {
     DesktopCommand query;
     // The printed value, without surrounding white space, that means the icons are hidden.
     std::string hiddenValue;
+    // Where the query exits 1 with this text in its error message, the setting has no value of
+    // its own, which shows the icons; absent where the query only ever answers with a value.
+    std::optional<std::string> unsetMessageMark = std::nullopt;
     DesktopCommand hide;
     // Shows the icons when no value from before hiding is known.
     DesktopCommand show;

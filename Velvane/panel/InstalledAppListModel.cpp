@@ -10,10 +10,7 @@ InstalledAppListModel::InstalledAppListModel(AppIconSource iconSource, QObject* 
 void InstalledAppListModel::setEntries(std::vector<CatalogEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
-    iconSources_.clear();
-    for (const CatalogEntry& entry : entries_) {
-        iconSources_.push_back(iconSource_(entry.bundleID));
-    }
+    iconSources_.assign(entries_.size(), std::nullopt);
     endResetModel();
 }
 
@@ -32,7 +29,7 @@ QVariant InstalledAppListModel::data(const QModelIndex& index, int role) const {
         case Role::name:
             return QString::fromStdString(entries_[row].name);
         case Role::iconSource:
-            return iconSources_[row];
+            return iconSourceAt(row);
     }
     return {};
 }
@@ -41,6 +38,14 @@ QHash<int, QByteArray> InstalledAppListModel::roleNames() const {
     return {{static_cast<int>(Role::bundleID), "bundleID"},
             {static_cast<int>(Role::name), "name"},
             {static_cast<int>(Role::iconSource), "iconSource"}};
+}
+
+const QString& InstalledAppListModel::iconSourceAt(std::size_t row) const {
+    std::optional<QString>& source = iconSources_[row];
+    if (!source) {
+        source = iconSource_(entries_[row].bundleID);
+    }
+    return *source;
 }
 
 }  // namespace velvane

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "Velvane/panel/AppIconSource.h"
@@ -31,8 +32,11 @@ class InstalledAppListModel : public QAbstractListModel {
   private:
     AppIconSource iconSource_;
     std::vector<CatalogEntry> entries_;
-    // Looked up once per entry when the entries are given.
-    std::vector<QString> iconSources_;
+    // Looked up the first time a view asks for a row's icon, so that a long list costs only
+    // the lookups of the rows on screen.
+    mutable std::vector<std::optional<QString>> iconSources_;
+
+    const QString& iconSourceAt(std::size_t row) const;
 };
 
 }  // namespace velvane

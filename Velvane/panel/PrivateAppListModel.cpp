@@ -30,10 +30,7 @@ void PrivateAppListModel::setRows(std::vector<PrivateAppRow> rows) {
     const int countBefore = count();
     beginResetModel();
     rows_ = std::move(rows);
-    iconSources_.clear();
-    for (const PrivateAppRow& row : rows_) {
-        iconSources_.push_back(iconSource_(row.bundleID));
-    }
+    iconSources_.assign(rows_.size(), std::nullopt);
     endResetModel();
     if (count() != countBefore) {
         emit countChanged();
@@ -56,7 +53,7 @@ QVariant PrivateAppListModel::data(const QModelIndex& index, int role) const {
         case Role::name:
             return QString::fromStdString(app.name);
         case Role::iconSource:
-            return iconSources_[row];
+            return iconSourceAt(row);
         case Role::visibility:
             return visibilityName(app.visibility);
     }
@@ -68,6 +65,14 @@ QHash<int, QByteArray> PrivateAppListModel::roleNames() const {
             {static_cast<int>(Role::name), "name"},
             {static_cast<int>(Role::iconSource), "iconSource"},
             {static_cast<int>(Role::visibility), "visibility"}};
+}
+
+const QString& PrivateAppListModel::iconSourceAt(std::size_t row) const {
+    std::optional<QString>& source = iconSources_[row];
+    if (!source) {
+        source = iconSource_(rows_[row].bundleID);
+    }
+    return *source;
 }
 
 }  // namespace velvane

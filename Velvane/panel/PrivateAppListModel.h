@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
@@ -41,8 +42,11 @@ class PrivateAppListModel : public QAbstractListModel {
   private:
     AppIconSource iconSource_;
     std::vector<PrivateAppRow> rows_;
-    // Looked up once per row when the rows are given.
-    std::vector<QString> iconSources_;
+    // Looked up the first time a view asks for a row's icon, so that a long list costs only
+    // the lookups of the rows on screen.
+    mutable std::vector<std::optional<QString>> iconSources_;
+
+    const QString& iconSourceAt(std::size_t row) const;
 };
 
 }  // namespace velvane

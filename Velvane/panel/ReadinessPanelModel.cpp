@@ -51,8 +51,11 @@ ReadinessPanelModel::ReadinessPanelModel(ReadinessCoordinator& coordinator, Pref
       brandImage_(BrandImage::source(QStringLiteral("logo")).value_or(QUrl())),
       privateApps_([this](const std::string& bundleID) { return iconSource(bundleID); }, this),
       installedApps_([this](const std::string& bundleID) { return iconSource(bundleID); }, this),
-      availableApps_(this) {
+      availableApps_(this),
+      editorApps_(this) {
     availableApps_.setSourceModel(&installedApps_);
+    editorApps_.addSourceModel(&privateApps_);
+    editorApps_.addSourceModel(&availableApps_);
     connect(&coordinator_, &ReadinessCoordinator::stateChanged, this,
             &ReadinessPanelModel::readState);
     readState();
@@ -294,7 +297,21 @@ void ReadinessPanelModel::openCameraPrivacySettings() {
 }
 
 void ReadinessPanelModel::reloadInstalledApps() {
-    installedApps_.setEntries(AppCatalog::installedApps(workspace_));
+    if (catalogQueue == nullptr) {
+        installedApps_.setEntries(AppCatalog::installedApps(workspace_));
+        return;
+    }
+    const QPointer self(this);
+    Workspace* workspace = &workspace_;
+    MainQueue* mainQueue = &mainQueue_;
+    catalogQueue->async([self, workspace, mainQueue] {
+        auto entries = AppCatalog::installedApps(*workspace);
+        mainQueue->after(0, nullptr, [self, entries = std::move(entries)]() mutable {
+            if (self) {
+                self->installedApps_.setEntries(std::move(entries));
+            }
+        });
+    });
 }
 
 void ReadinessPanelModel::toggleTargetApp(const QString& bundleID, const QString& name) {

@@ -17,9 +17,11 @@
 #include "Velvane/devices/microphone/EchoPhase.h"
 #include "Velvane/devices/microphone/MicStatus.h"
 #include "Velvane/panel/AvailableAppsModel.h"
+#include "Velvane/panel/EditorAppsModel.h"
 #include "Velvane/panel/InstalledAppListModel.h"
 #include "Velvane/panel/PrivateAppListModel.h"
 #include "Velvane/readiness/ReadinessCoordinator.h"
+#include "Velvane/runtime/BackgroundQueue.h"
 #include "core/Localizer.h"
 #include "core/PreferencesStore.h"
 #include "platform/MainQueue.h"
@@ -52,6 +54,7 @@ class ReadinessPanelModel : public QObject {
     Q_PROPERTY(bool desktopHidden READ desktopHidden NOTIFY readinessChanged)
     Q_PROPERTY(velvane::PrivateAppListModel* privateApps READ privateApps CONSTANT)
     Q_PROPERTY(velvane::AvailableAppsModel* availableApps READ availableApps CONSTANT)
+    Q_PROPERTY(velvane::EditorAppsModel* editorApps READ editorApps CONSTANT)
     Q_PROPERTY(int visiblePrivateAppCount READ visiblePrivateAppCount NOTIFY readinessChanged)
 
     Q_PROPERTY(velvane::CameraCheck::CameraStatus cameraStatus READ cameraStatus NOTIFY
@@ -98,6 +101,9 @@ class ReadinessPanelModel : public QObject {
     std::function<void(bool mirrored)> onMirroredChanged;
     std::function<void()> onPhotoDiscarded;
     std::function<void()> onStartEcho;
+    // Where the installed applications are read and sorted for the editor, away from the GUI
+    // thread; while unset they are read on the spot.
+    BackgroundQueue* catalogQueue = nullptr;
     // Asked for the camera list each time the camera menu opens; while unset the menu shows the
     // list last given to setCameras.
     std::function<std::vector<CameraEntry>()> availableCameras;
@@ -122,6 +128,8 @@ class ReadinessPanelModel : public QObject {
     PrivateAppListModel* privateApps() { return &privateApps_; }
     // The installed applications the private-apps editor offers, filtered by its query.
     AvailableAppsModel* availableApps() { return &availableApps_; }
+    // The editor's one list: the private applications, then the available ones.
+    EditorAppsModel* editorApps() { return &editorApps_; }
     int visiblePrivateAppCount() const { return visiblePrivateAppCount_; }
 
     CameraStatus cameraStatus() const { return cameraStatus_; }
@@ -183,7 +191,8 @@ class ReadinessPanelModel : public QObject {
     Q_INVOKABLE void openFocusSettings();
     Q_INVOKABLE void openCameraPrivacySettings();
 
-    // Reads the installed applications afresh for the private-apps editor.
+    // Reads the installed applications afresh for the private-apps editor; with a catalog
+    // queue, the list changes when they have been read.
     Q_INVOKABLE void reloadInstalledApps();
     Q_INVOKABLE void toggleTargetApp(const QString& bundleID, const QString& name);
 
@@ -222,6 +231,7 @@ class ReadinessPanelModel : public QObject {
     PrivateAppListModel privateApps_;
     InstalledAppListModel installedApps_;
     AvailableAppsModel availableApps_;
+    EditorAppsModel editorApps_;
     int visiblePrivateAppCount_ = 0;
 
     CameraStatus cameraStatus_ = CameraStatus::unavailable;

@@ -29,8 +29,9 @@ SettingsModel::SettingsModel(PreferencesStore& store, LoginItems* loginItems, Sy
       store_(store),
       loginItems_(loginItems),
       log_(log),
-      settingsLinks_(settingsLinks),
-      prefs_(store.load()) {}
+      settingsLinks_(settingsLinks) {
+    adopt(store.load());
+}
 
 std::string SettingsModel::lang() const {
     return Localizer::resolve(prefs_.language, SystemLanguage::code());
@@ -49,7 +50,7 @@ void SettingsModel::toggle(const CatalogEntry& entry) {
 }
 
 bool SettingsModel::isSelected(const CatalogEntry& entry) const {
-    return std::any_of(prefs_.targetApps.begin(), prefs_.targetApps.end(), sameApplication(entry));
+    return selectedIDs_.contains(entry.bundleID);
 }
 
 void SettingsModel::setLaunchAtLogin(bool on) {
@@ -67,7 +68,7 @@ void SettingsModel::reload() {
     if (stored == prefs_) {
         return;
     }
-    prefs_ = std::move(stored);
+    adopt(std::move(stored));
     emit prefsChanged();
 }
 
@@ -177,8 +178,16 @@ void SettingsModel::change(const std::function<void(Preferences&)>& edit) {
     Preferences stored = store_.load();
     edit(stored);
     store_.save(stored);
-    prefs_ = std::move(stored);
+    adopt(std::move(stored));
     emit prefsChanged();
+}
+
+void SettingsModel::adopt(Preferences stored) {
+    prefs_ = std::move(stored);
+    selectedIDs_.clear();
+    for (const TargetApp& app : prefs_.targetApps) {
+        selectedIDs_.insert(app.bundleID);
+    }
 }
 
 }  // namespace velvane

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -130,6 +131,7 @@ class SettingsModel : public QObject {
   private:
     QString qmlLang() const { return QString::fromStdString(lang()); }
     void change(const std::function<void(Preferences&)>& edit);
+    void adopt(Preferences stored);
     template <typename Value>
     void set(Value Preferences::*field, Value value) {
         if (prefs_.*field != value) {
@@ -143,6 +145,8 @@ class SettingsModel : public QObject {
     SettingsLinks* settingsLinks_;
     Localizer loc_;
     Preferences prefs_;
+    // The identifiers of prefs_'s private applications, so that a row asks in constant time.
+    std::unordered_set<std::string> selectedIDs_;
 };
 
 }  // namespace velvane

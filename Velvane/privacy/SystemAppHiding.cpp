@@ -1,6 +1,7 @@
 #include "Velvane/privacy/SystemAppHiding.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Velvane/privacy/ApplicationVisibility.h"
 
@@ -43,27 +44,28 @@ void sortByStacking(std::vector<HiddenWindow>& windows, const std::vector<std::u
 SystemAppHiding::SystemAppHiding(Workspace& workspace) : workspace_(workspace) {}
 
 bool SystemAppHiding::isRunning(const std::string& bundleID) {
-    return !workspace_.runningApplications(bundleID).empty();
+    return !running(bundleID).empty();
 }
 
 std::optional<bool> SystemAppHiding::isHidden(const std::string& bundleID) {
-    return ApplicationVisibility::isHidden(workspace_.runningApplications(bundleID), bundleID);
+    return ApplicationVisibility::isHidden(running(bundleID), bundleID);
 }
 
 void SystemAppHiding::hide(const std::string& bundleID) {
-    const auto instances = workspace_.runningApplications(bundleID);
+    const auto instances = running(bundleID);
     std::vector<HiddenWindow> minimized = visibleWindows(instances);
     if (minimized.empty()) {
         return;
     }
     if (!focusNoted_) {
         focusNoted_ = true;
-        record_.focusedWindow = workspace_.focusedWindow();
+        record_.focusedWindow = focusedWindow();
     }
-    sortByStacking(minimized, workspace_.stackingOrder());
+    sortByStacking(minimized, stackingOrder());
     for (const AppInstance& instance : instances) {
         if (instance.minimizedWindows.size() < instance.windows.size()) {
             workspace_.hide(instance);
+            noteMinimized(instance);
         }
     }
     remember(bundleID, instances, std::move(minimized));
@@ -74,7 +76,7 @@ void SystemAppHiding::unhide(const std::string& bundleID) {
     if (recorded == record_.windows.end()) {
         return;
     }
-    const auto instances = workspace_.runningApplications(bundleID);
+    const auto instances = running(bundleID);
     std::vector<std::uint64_t> restored;
     for (const HiddenWindow& hidden : recorded->second) {
         if (isStillMinimized(instances, hidden)) {
@@ -83,6 +85,7 @@ void SystemAppHiding::unhide(const std::string& bundleID) {
     }
     record_.windows.erase(recorded);
     workspace_.restoreWindows(restored);
+    noteRestored(restored);
     if (record_.focusedWindow && contains(restored, *record_.focusedWindow)) {
         workspace_.activateWindow(*record_.focusedWindow);
         record_.focusedWindow.reset();
@@ -111,6 +114,70 @@ bool SystemAppHiding::resume(const HiddenWindowsRecord& record) {
 void SystemAppHiding::forgetFocus() {
     record_.focusedWindow.reset();
     focusNoted_ = false;
+}
+
+void SystemAppHiding::beginPass() {
+    pass_ = Pass{};
+}
+
+void SystemAppHiding::endPass() {
+    pass_.reset();
+}
+
+std::vector<AppInstance> SystemAppHiding::running(const std::string& bundleID) {
+    if (!pass_) {
+        return workspace_.runningApplications(bundleID);
+    }
+    const std::vector<AppInstance>& listing = passListing();
+    std::vector<AppInstance> matching;
+    std::copy_if(listing.begin(), listing.end(), std::back_inserter(matching),
+                 [&](const AppInstance& instance) { return instance.bundleID == bundleID; });
+    return matching;
+}
+
+std::vector<AppInstance>& SystemAppHiding::passListing() {
+    if (!pass_->listing) {
+        pass_->listing = workspace_.runningApplications();
+    }
+    return *pass_->listing;
+}
+
+std::vector<std::uint64_t> SystemAppHiding::stackingOrder() {
+    if (!pass_) {
+        return workspace_.stackingOrder();
+    }
+    if (!pass_->stacking) {
+        pass_->stacking = workspace_.stackingOrder();
+    }
+    return *pass_->stacking;
+}
+
+std::optional<std::uint64_t> SystemAppHiding::focusedWindow() {
+    return pass_ ? workspace_.focusedWindow(passListing()) : workspace_.focusedWindow();
+}
+
+// Later calls of the pass see the instance's windows as the requests leave them.
+void SystemAppHiding::noteMinimized(const AppInstance& instance) {
+    if (!pass_) {
+        return;
+    }
+    for (AppInstance& listed : passListing()) {
+        if (listed.bundleID == instance.bundleID && listed.processID == instance.processID) {
+            listed.minimizedWindows = listed.windows;
+            listed.isHidden = true;
+        }
+    }
+}
+
+void SystemAppHiding::noteRestored(const std::vector<std::uint64_t>& windows) {
+    if (!pass_) {
+        return;
+    }
+    for (AppInstance& listed : passListing()) {
+        const auto shown = std::erase_if(listed.minimizedWindows,
+                                         [&](std::uint64_t w) { return contains(windows, w); });
+        listed.isHidden = listed.isHidden && shown == 0;
+    }
 }
 
 std::vector<HiddenWindow> SystemAppHiding::visibleWindows(

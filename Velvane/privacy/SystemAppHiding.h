@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/AppHiding.h"
 #include "core/HiddenWindowsRecord.h"
 #include "platform/Workspace.h"
@@ -24,6 +28,12 @@ class SystemAppHiding : public AppHiding {
     // earlier stacking order, and gives the focus back to the noted window when it is one of
     // them; otherwise the focus stays where it is.
     void unhide(const std::string& bundleID) override;
+    // Lists the workspace once, when first asked, and answers every call from that listing
+    // until endPass(), with the windows it asked to minimize or restore counted as such. Requests
+    // are sent as the calls come, so the last hide's return is when every request of the pass has
+    // been sent.
+    void beginPass() override;
+    void endPass() override;
 
     const HiddenWindowsRecord& record() const { return record_; }
     // Takes over what an earlier run minimized, keeping only the windows that still exist with
@@ -33,6 +43,13 @@ class SystemAppHiding : public AppHiding {
     void forgetFocus();
 
   private:
+    // The instances with this identifier: from the pass's listing during a pass, else afresh.
+    std::vector<AppInstance> running(const std::string& bundleID);
+    std::vector<AppInstance>& passListing();
+    std::vector<std::uint64_t> stackingOrder();
+    std::optional<std::uint64_t> focusedWindow();
+    void noteMinimized(const AppInstance& instance);
+    void noteRestored(const std::vector<std::uint64_t>& windows);
     std::vector<HiddenWindow> visibleWindows(const std::vector<AppInstance>& instances) const;
     void remember(const std::string& bundleID, const std::vector<AppInstance>& instances,
                   std::vector<HiddenWindow> minimized);
@@ -40,6 +57,12 @@ class SystemAppHiding : public AppHiding {
     Workspace& workspace_;
     HiddenWindowsRecord record_;
     bool focusNoted_ = false;
+
+    struct Pass {
+        std::optional<std::vector<AppInstance>> listing;
+        std::optional<std::vector<std::uint64_t>> stacking;
+    };
+    std::optional<Pass> pass_;
 };
 
 }  // namespace velvane

@@ -73,32 +73,41 @@ ColumnLayout {
         }
     }
 
-    ScrollView {
+    // One list of the current applications, then the installed ones that can be added, with a
+    // divider between the two parts when both have rows. Rows are made only for what is on
+    // screen, however long the catalog.
+    ListView {
+        id: editorList
         objectName: "editorScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        model: editor.viewModel.editorApps
 
-        ColumnLayout {
-            width: parent.width
+        readonly property int currentCount: editor.viewModel.privateApps.count
+        readonly property bool hasBothParts: currentCount > 0
+                                             && editor.viewModel.availableApps.count > 0
+
+        delegate: ColumnLayout {
+            id: line
+
+            required property int index
+            required property string bundleID
+            required property string name
+            required property string iconSource
+            // Qt 6.4's linter misses that a delegate sees this view's ids.
+            readonly property bool current: index < editorList.currentCount // qmllint disable unqualified
+            readonly property bool firstOffered: editorList.hasBothParts // qmllint disable unqualified
+                                                 && index === editorList.currentCount // qmllint disable unqualified
+
+            width: ListView.view.width
             spacing: 0
 
-            Repeater {
-                model: editor.viewModel.privateApps
-                delegate: EditorAppRow {
-                    objectName: "currentApp-" + bundleID
-                    Layout.fillWidth: true
-                    // Qt 6.4's linter misses that a delegate sees this view's ids.
-                    panel: editor.panel // qmllint disable unqualified
-                    current: true
-                }
-            }
-
             Rectangle {
-                objectName: "editorDivider"
-                visible: editor.viewModel.privateApps.count > 0
-                         && editor.viewModel.availableApps.count > 0
+                objectName: line.firstOffered ? "editorDivider" : ""
+                visible: line.firstOffered
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 Layout.bottomMargin: 4
@@ -106,14 +115,14 @@ ColumnLayout {
                 color: Style.separatorColor
             }
 
-            Repeater {
-                model: editor.viewModel.availableApps
-                delegate: EditorAppRow {
-                    objectName: "catalogApp-" + bundleID
-                    Layout.fillWidth: true
-                    // Qt 6.4's linter misses that a delegate sees this view's ids.
-                    panel: editor.panel // qmllint disable unqualified
-                }
+            EditorAppRow {
+                objectName: (line.current ? "currentApp-" : "catalogApp-") + line.bundleID
+                Layout.fillWidth: true
+                bundleID: line.bundleID
+                name: line.name
+                iconSource: line.iconSource
+                panel: editor.panel // qmllint disable unqualified
+                current: line.current
             }
         }
     }

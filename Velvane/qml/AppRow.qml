@@ -13,8 +13,6 @@ RowLayout {
     required property ReadinessPanelBase panel
 
     spacing: 10
-    Layout.topMargin: 4
-    Layout.bottomMargin: 4
 
     AppIcon {
         source: row.iconSource

@@ -53,28 +53,25 @@ Card {
             // qmllint enable unqualified
         }
 
-        ScrollView {
+        // Rows are made only for what is on screen, however many private applications there are.
+        ListView {
             objectName: "privateAppsList"
             visible: !card.editing && card.viewModel.privateApps.count > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
             clip: true
-
-            ColumnLayout {
-                width: parent.width
-                spacing: 0
-
-                Repeater {
-                    model: card.viewModel.privateApps
-                    delegate: AppRow {
-                        required property string bundleID
-                        objectName: "privateApp-" + bundleID
-                        Layout.fillWidth: true
-                        // Qt 6.4's linter misses that a delegate sees this view's ids.
-                        panel: card.panel // qmllint disable unqualified
-                    }
-                }
+            spacing: 8
+            topMargin: 4
+            bottomMargin: 4
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            model: card.viewModel.privateApps
+            delegate: AppRow {
+                required property string bundleID
+                objectName: "privateApp-" + bundleID
+                width: ListView.view.width
+                // Qt 6.4's linter misses that a delegate sees this view's ids.
+                panel: card.panel // qmllint disable unqualified
             }
         }
 

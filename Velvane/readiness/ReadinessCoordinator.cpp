@@ -1,12 +1,31 @@
 #include "Velvane/readiness/ReadinessCoordinator.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
 
 #include "Velvane/desktop/DesktopChecker.h"
 #include "Velvane/desktop/DesktopController.h"
 #include "Velvane/privacy/PrivateAppsInspector.h"
 
 namespace velvane {
+
+namespace {
+
+struct DesktopObservation {
+    int fileCount = 0;
+    bool iconsHidden = false;
+};
+
+DesktopObservation observeDesktop(const DesktopContext& desktop, bool countFiles) {
+    if (!countFiles) {
+        return {.fileCount = 0, .iconsHidden = DesktopController::iconsHidden(desktop)};
+    }
+    const DesktopChecker::Report report = DesktopChecker::check(desktop);
+    return {.fileCount = report.fileCount, .iconsHidden = report.iconsHidden};
+}
+
+}  // namespace
 
 ReadinessCoordinator::ReadinessCoordinator(PreferencesStore& store, Workspace& workspace,
                                            DesktopContext desktop, QObject* parent)
@@ -15,16 +34,15 @@ ReadinessCoordinator::ReadinessCoordinator(PreferencesStore& store, Workspace& w
 void ReadinessCoordinator::refresh() {
     const Preferences preferences = store_.load();
     ReadinessInput input;
+    // The desktop's icon setting is read by a child process, which is left to run while the
+    // windows are listed.
+    auto desktop = std::async(std::launch::async, observeDesktop, std::cref(desktop_),
+                              preferences.checkDesktopFiles);
     input.privateAppsVisible =
         PrivateAppsInspector::report(workspace_, preferences.targetApps).visibleCount;
-    if (preferences.checkDesktopFiles) {
-        const DesktopChecker::Report desktop = DesktopChecker::check(desktop_);
-        input.desktopFileCount = desktop.fileCount;
-        input.desktopHidden = desktop.iconsHidden;
-    } else {
-        input.desktopFileCount = 0;
-        input.desktopHidden = DesktopController::iconsHidden(desktop_);
-    }
+    const DesktopObservation observed = desktop.get();
+    input.desktopFileCount = observed.fileCount;
+    input.desktopHidden = observed.iconsHidden;
     input.notifications = preferences.checkNotifications && !preferences.notificationsMarkedHandled
                               ? NotificationStatus::mayAppear
                               : NotificationStatus::protected_;

@@ -3,6 +3,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+
+#include "Velvane/shell/TrayIconShade.h"
 
 namespace velvane {
 
@@ -25,10 +29,16 @@ std::optional<StatusItemEvent::Kind> kindOf(QSystemTrayIcon::ActivationReason re
     return std::nullopt;
 }
 
+// How often, and for how long at most, the icon's place is looked at after it was offered.
+constexpr int kBackgroundCheckMilliseconds = 250;
+constexpr int kBackgroundChecks = 40;
+
 }  // namespace
 
 TrayStatusItem::TrayStatusItem(QObject* parent) : QObject(parent) {
     icon_.setToolTip(QStringLiteral("Velvane"));
+    backgroundCheck_.setInterval(kBackgroundCheckMilliseconds);
+    connect(&backgroundCheck_, &QTimer::timeout, this, &TrayStatusItem::matchTrayBackground);
 }
 
 void TrayStatusItem::create(ClickHandler onClick) {
@@ -36,12 +46,61 @@ void TrayStatusItem::create(ClickHandler onClick) {
     connect(&icon_, &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
 }
 
+QString TrayStatusItem::themeIconName(const QString& imageName) {
+    return QStringLiteral("app.velvane.Velvane-%1-symbolic").arg(imageName);
+}
+
 void TrayStatusItem::setImage(const StatusImage& image) {
-    icon_.setIcon(image.icon);
+    image_ = image;
+    showImage();
     // The tray is offered the icon once it has a picture.
     if (onClick_ && !icon_.isVisible()) {
         icon_.show();
+        checksLeft_ = kBackgroundChecks;
+        backgroundCheck_.start();
     }
+}
+
+void TrayStatusItem::showImage() {
+    const QRect place = icon_.geometry();
+    if (shade_ && place.isValid()) {
+        icon_.setIcon(TrayIconShade::inColour(image_.icon, *shade_, place.size()));
+        return;
+    }
+    // An icon from the theme carries its name, which Qt hands to a StatusNotifierItem host.
+    const QString themed = themeIconName(image_.name);
+    icon_.setIcon(QIcon::hasThemeIcon(themed) ? QIcon::fromTheme(themed) : image_.icon);
+}
+
+void TrayStatusItem::matchTrayBackground() {
+    if (--checksLeft_ <= 0) {
+        backgroundCheck_.stop();
+    }
+    const std::optional<QColor> background = trayBackground();
+    if (!background) {
+        return;
+    }
+    const QColor shade = TrayIconShade::shadeAgainst(*background);
+    if (shade != shade_) {
+        shade_ = shade;
+        showImage();
+    }
+}
+
+// What the screen shows where the picture leaves the icon transparent.
+std::optional<QColor> TrayStatusItem::trayBackground() const {
+    const QRect place = icon_.geometry();
+    QScreen* screen = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    const QRect local = place.translated(-screen->geometry().topLeft());
+    const QImage onScreen =
+        screen->grabWindow(0, local.x(), local.y(), local.width(), local.height())
+            .toImage()
+            .scaled(place.size());
+    return TrayIconShade::backgroundBehind(onScreen,
+                                           TrayIconShade::drawn(image_.icon, place.size()));
 }
 
 void TrayStatusItem::activated(QSystemTrayIcon::ActivationReason reason) {

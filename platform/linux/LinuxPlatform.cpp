@@ -1,15 +1,25 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QtGlobal>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/linux/audio/PulseAudioInput.h"
 #include "platform/linux/camera/QtCaptureDevices.h"
 #include "platform/linux/dbus/DBusSingleInstance.h"
 #include "platform/linux/dbus/FreedesktopNotificationCenter.h"
+#include "platform/linux/dbus/PortalGlobalShortcutsFactory.h"
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/system/JournalSystemLog.h"
 #include "platform/linux/system/PosixProcessRunner.h"
-#include "platform/linux/wayland/SessionEnvironment.h"
+#include "platform/linux/wayland/CompositorSystemInfo.h"
+#include "platform/linux/wayland/CompositorWorkspace.h"
+#include "platform/linux/wayland/UnreachableCompositorWindows.h"
+#include "platform/linux/wayland/gnome/GnomeShellWindows.h"
+#include "platform/linux/wayland/kwin/KWinWindowsFactory.h"
+#include "platform/linux/wayland/sway/SwayWindows.h"
+#include "platform/linux/wayland/wlr/WlrForeignToplevels.h"
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11PointerObserver.h"
 #include "platform/linux/x11/X11SystemInfo.h"
@@ -22,7 +32,8 @@
 namespace velvane {
 
 LinuxPlatform::LinuxPlatform()
-    : processRunner_(std::make_unique<PosixProcessRunner>()),
+    : session_(SessionEnvironment::current()),
+      processRunner_(std::make_unique<PosixProcessRunner>()),
       systemLog_(std::make_unique<JournalSystemLog>()),
       settingsLinks_(
           std::make_unique<DesktopSettingsLinks>(DesktopSettingsLinks::forCurrentSession())) {}
@@ -30,7 +41,7 @@ LinuxPlatform::LinuxPlatform()
 LinuxPlatform::~LinuxPlatform() = default;
 
 bool LinuxPlatform::knowsPointerPosition() const {
-    return SessionEnvironment::current().knowsPointerPosition();
+    return session_.knowsPointerPosition();
 }
 
 void LinuxPlatform::chooseDisplayForOwnWindows() {
@@ -50,9 +61,43 @@ SingleInstance& LinuxPlatform::singleInstance() {
 
 Workspace& LinuxPlatform::workspace() {
     if (!workspace_) {
-        workspace_ = std::make_unique<X11Workspace>();
+        workspace_ = makeWorkspace();
     }
     return *workspace_;
+}
+
+std::unique_ptr<Workspace> LinuxPlatform::makeWorkspace() {
+    if (session_.workspaceDoor() == WorkspaceDoor::x11) {
+        return std::make_unique<X11Workspace>(systemLog_.get());
+    }
+    compositorWindows_ = makeCompositorWindows();
+    return std::make_unique<CompositorWorkspace>(*compositorWindows_, ::getpid(), systemLog_.get());
+}
+
+std::unique_ptr<CompositorWindows> LinuxPlatform::makeCompositorWindows() {
+    const std::string display = session_.waylandDisplay.value_or("");
+    switch (session_.workspaceDoor()) {
+        case WorkspaceDoor::kwin:
+            return makeKWinWindows(*systemLog_);
+        case WorkspaceDoor::gnomeShell:
+            return makeGnomeShellWindows(*systemLog_);
+        case WorkspaceDoor::sway:
+            if (session_.swaySocket) {
+                return std::make_unique<SwayWindows>(*session_.swaySocket, display, *systemLog_);
+            }
+            systemLog_->write(
+                "Velvane: sway no indica su socket (SWAYSOCK); el modo privado no ve ninguna "
+                "ventana");
+            break;
+        case WorkspaceDoor::wlroots:
+            return std::make_unique<WlrForeignToplevels>(display, *systemLog_);
+        case WorkspaceDoor::x11:
+        case WorkspaceDoor::none:
+            systemLog_->write(
+                "Velvane: la sesión no tiene pantalla; el modo privado no ve ninguna ventana");
+            break;
+    }
+    return std::make_unique<UnreachableCompositorWindows>();
 }
 
 DefaultsDatabase& LinuxPlatform::defaults() {
@@ -90,14 +135,20 @@ bool LinuxPlatform::hasMicrophone() {
 
 SystemInfo& LinuxPlatform::systemInfo() {
     if (!systemInfo_) {
-        systemInfo_ = std::make_unique<X11SystemInfo>();
+        if (session_.workspaceDoor() == WorkspaceDoor::x11) {
+            systemInfo_ = std::make_unique<X11SystemInfo>();
+        } else {
+            workspace();
+            systemInfo_ = std::make_unique<CompositorSystemInfo>(*compositorWindows_);
+        }
     }
     return *systemInfo_;
 }
 
 CaptureDevices& LinuxPlatform::captureDevices() {
     if (!captureDevices_) {
-        captureDevices_ = std::make_unique<QtCaptureDevices>();
+        captureDevices_ =
+            std::make_unique<QtCaptureDevices>("/dev", &PulseAudioInput::soundServerAnswers);
     }
     return *captureDevices_;
 }
@@ -111,7 +162,13 @@ ScreenWatcherQuery& LinuxPlatform::screenWatcherQuery() {
 
 GlobalShortcutService& LinuxPlatform::globalShortcuts() {
     if (!globalShortcuts_) {
-        globalShortcuts_ = std::make_unique<X11GlobalShortcuts>(defaults(), systemLog());
+        // A Wayland compositor lets no client grab keys, not even through XWayland: there the
+        // desktop's portal holds the shortcut, or says why it cannot.
+        if (session_.isWayland()) {
+            globalShortcuts_ = makePortalGlobalShortcuts(defaults(), systemLog());
+        } else {
+            globalShortcuts_ = std::make_unique<X11GlobalShortcuts>(defaults(), systemLog());
+        }
     }
     return *globalShortcuts_;
 }

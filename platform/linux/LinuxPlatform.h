@@ -16,11 +16,15 @@
 #include "platform/SystemInfo.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
+#include "platform/linux/wayland/CompositorWindows.h"
+#include "platform/linux/wayland/SessionEnvironment.h"
 
 namespace velvane {
 
 // The Linux implementations of the platform interfaces for this user's session, made once and
-// kept for the whole run. The display is the one named by $DISPLAY.
+// kept for the whole run. Windows are seen through the session's own door: the X server named by
+// $DISPLAY in an X11 session, the compositor's backend (KWin, GNOME Shell, sway, the wlroots
+// protocol) in a Wayland one.
 class LinuxPlatform {
   public:
     LinuxPlatform();
@@ -38,6 +42,8 @@ class LinuxPlatform {
 
     // Needs the Qt application object; made on first use.
     SingleInstance& singleInstance();
+    // Over the session's door; where the session offers none, a workspace that sees no window,
+    // said once in the log.
     Workspace& workspace();
     // The preferences, in $XDG_CONFIG_HOME/velvane.
     DefaultsDatabase& defaults();
@@ -51,12 +57,14 @@ class LinuxPlatform {
     // Whether the sound server offers at least one microphone.
     bool hasMicrophone();
     CaptureDevices& captureDevices();
-    // The level the compatibility check judges, from the window manager on the X display.
+    // The level the compatibility check judges: from the window manager on X11, from whether
+    // the compositor's backend works on Wayland.
     SystemInfo& systemInfo();
     // Whether the screen is captured, from PipeWire; one for the run, which every screen
     // watcher of the application shares.
     ScreenWatcherQuery& screenWatcherQuery();
-    // System-wide shortcuts, grabbed on the X display; needs the Qt application object.
+    // System-wide shortcuts, grabbed on the X display, or held by the desktop's GlobalShortcuts
+    // portal on Wayland; needs the Qt application object.
     GlobalShortcutService& globalShortcuts();
     // Starting Velvane at login: the XDG autostart entry of the running executable.
     LoginItems& loginItems();
@@ -66,7 +74,13 @@ class LinuxPlatform {
     bool notificationsReachable();
 
   private:
+    std::unique_ptr<Workspace> makeWorkspace();
+    std::unique_ptr<CompositorWindows> makeCompositorWindows();
+
+    SessionEnvironment session_;
     std::unique_ptr<SingleInstance> singleInstance_;
+    // Destroyed after the workspace and the system facts that use it.
+    std::unique_ptr<CompositorWindows> compositorWindows_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<DefaultsDatabase> defaults_;
     std::unique_ptr<DefaultsDatabase> state_;

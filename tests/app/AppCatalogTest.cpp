@@ -67,6 +67,21 @@ TEST_F(AppCatalogTest, InstalledAppsKeepTheFirstCopyAndFallBackToTheFileName) {
               (Entries{{"bare", "bare"}, {"org.kde.kate", "Kate"}, {"notes-plus", "notes-plus"}}));
 }
 
+TEST_F(AppCatalogTest, TheKeptSortedCatalogFollowsTheInstalledAppsAndTheLocale) {
+    workspace.setInstalled({{"z", "Zebra"}, {"a", "Äpfel"}});
+    EXPECT_EQ(AppCatalog::installedApps(workspace), (Entries{{"a", "Äpfel"}, {"z", "Zebra"}}));
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    EXPECT_EQ(AppCatalog::installedApps(workspace), (Entries{{"z", "Zebra"}, {"a", "Äpfel"}}))
+        << "Swedish sorts Ä after Z";
+    workspace.setInstalled({{"z", "Zebra"}, {"a", "Äpfel"}, {"b", "Ananas"}});
+    EXPECT_EQ(AppCatalog::installedApps(workspace),
+              (Entries{{"b", "Ananas"}, {"z", "Zebra"}, {"a", "Äpfel"}}));
+    workspace.setInstalled({{"z", "Zebra"}, {"a", "Apfel"}, {"b", "Ananas"}});
+    EXPECT_EQ(AppCatalog::installedApps(workspace),
+              (Entries{{"b", "Ananas"}, {"a", "Apfel"}, {"z", "Zebra"}}))
+        << "a name changed";
+}
+
 TEST_F(AppCatalogTest, IconComesFromTheInstalledEntry) {
     testing::TemporaryDirectory folder;
     const auto iconFile = folder.path() / "app.svg";

@@ -1092,8 +1092,10 @@ TEST_F(OnboardingHandOffTest, WithoutNotificationsFinishingAsksNothing) {
 
 // ---- Closing on outside clicks and Escape
 
+// Where the screen's panel is, as the visible area it leaves, and where the press is.
 struct OutsideClickCase {
     std::string name;
+    QRect visibleArea;
     QPoint location;
     bool closes;
 };
@@ -1101,8 +1103,9 @@ struct OutsideClickCase {
 class OutsideClickTest : public AppDelegateTest,
                          public ::testing::WithParamInterface<OutsideClickCase> {};
 
-TEST_P(OutsideClickTest, ClosesAfterTheDelayUnlessOnTheTopPanel) {
+TEST_P(OutsideClickTest, ClosesAfterTheDelayUnlessOnAPanel) {
     const OutsideClickCase& c = GetParam();
+    screens.setScreens({ScreenArea{kLargeScreen.frame, c.visibleArea}});
     statusItem.click(kLeftClick);
     screens.movePointer(c.location);
 
@@ -1113,14 +1116,46 @@ TEST_P(OutsideClickTest, ClosesAfterTheDelayUnlessOnTheTopPanel) {
     EXPECT_EQ(popover.isShown(), !c.closes);
 }
 
+const QRect kBelowTopPanel = kLargeScreen.visibleArea;
+const QRect kAboveBottomPanel(0, 0, 1920, 1040);
+const QRect kRightOfLeftPanel(48, 0, 1872, 1080);
+const QRect kLeftOfRightPanel(0, 0, 1872, 1080);
+
 INSTANTIATE_TEST_SUITE_P(
     AppDelegate, OutsideClickTest,
-    ::testing::Values(OutsideClickCase{"InAnotherWindow", QPoint(400, 500), true},
-                      OutsideClickCase{"OnTheFirstVisibleRow", QPoint(400, 30), true},
-                      OutsideClickCase{"InTheTopPanel", QPoint(400, 29), false},
-                      OutsideClickCase{"OffScreenAtTheHeightOfThePanel", QPoint(-50, 10), false},
-                      OutsideClickCase{"OffScreenBelowThePanel", QPoint(-50, 500), true}),
+    ::testing::Values(
+        OutsideClickCase{"InAnotherWindow", kBelowTopPanel, QPoint(400, 500), true},
+        OutsideClickCase{"OnTheFirstVisibleRow", kBelowTopPanel, QPoint(400, 30), true},
+        OutsideClickCase{"InTheTopPanel", kBelowTopPanel, QPoint(400, 29), false},
+        OutsideClickCase{"OnTheLastRowAboveABottomPanel", kAboveBottomPanel, QPoint(400, 1039),
+                         true},
+        OutsideClickCase{"InABottomPanel", kAboveBottomPanel, QPoint(1900, 1040), false},
+        OutsideClickCase{"OnTheBottomRowOfABottomPanel", kAboveBottomPanel, QPoint(0, 1079), false},
+        OutsideClickCase{"BesideALeftPanel", kRightOfLeftPanel, QPoint(48, 500), true},
+        OutsideClickCase{"InALeftPanel", kRightOfLeftPanel, QPoint(47, 500), false},
+        OutsideClickCase{"BesideARightPanel", kLeftOfRightPanel, QPoint(1871, 500), true},
+        OutsideClickCase{"InARightPanel", kLeftOfRightPanel, QPoint(1872, 500), false},
+        OutsideClickCase{"OffScreenJudgedByTheMainScreen", kBelowTopPanel, QPoint(-50, 500),
+                         false}),
     testing::CaseName());
+
+// Two screens side by side, the panel at the bottom of the second: each press is judged by the
+// screen it is on.
+TEST_F(AppDelegateTest, APressIsJudgedByTheScreenItIsOn) {
+    const QRect second(1920, 0, 1280, 1024);
+    screens.setScreens({kLargeScreen, ScreenArea{second, QRect(1920, 0, 1280, 984)}});
+    statusItem.click(kLeftClick);
+
+    screens.movePointer(QPoint(2000, 1000));
+    pointer.press(Button::left);
+    mainQueue.advance(0.12);
+    EXPECT_TRUE(popover.isShown()) << "the panel of the second screen";
+
+    screens.movePointer(QPoint(400, 1000));
+    pointer.press(Button::left);
+    mainQueue.advance(0.12);
+    EXPECT_FALSE(popover.isShown()) << "the same height on the first screen is no panel";
+}
 
 TEST_F(AppDelegateTest, WithoutThePointerEveryOutsideClickCloses) {
     screens.losePointer();

@@ -43,8 +43,10 @@ class AvailableAppsModelTest : public ::testing::Test {
 
     int countChanges = 0;
     int queryChanges = 0;
+    std::vector<std::string> iconLookups;
 
-    InstalledAppListModel installed{[](const std::string& bundleID) {
+    InstalledAppListModel installed{[this](const std::string& bundleID) {
+        iconLookups.push_back(bundleID);
         return QStringLiteral("image://velvane/appicon/") + QString::fromStdString(bundleID);
     }};
     AvailableAppsModel available;
@@ -66,6 +68,17 @@ TEST_F(AvailableAppsModelTest, RowsCarryTheInstalledApplicationsRoles) {
     const QModelIndex offeredMail = available.index(1, 0);
     EXPECT_EQ(text(offeredMail, Role::name), "MAIL Client");
     EXPECT_EQ(text(offeredMail, Role::iconSource), "image://velvane/appicon/org.mail");
+}
+
+TEST_F(AvailableAppsModelTest, FilteringLooksUpNoIconAndEachShownRowOnce) {
+    available.setQuery("a");
+    EXPECT_EQ(bundleIDs(available),
+              (std::vector<std::string>{"org.atlas", "org.mail", "org.weather"}));
+    EXPECT_TRUE(iconLookups.empty());
+    for (int i = 0; i < 2; ++i) {
+        (void)text(available.index(1, 0), Role::iconSource);
+    }
+    EXPECT_EQ(iconLookups, std::vector<std::string>{"org.mail"});
 }
 
 struct QueryCase {

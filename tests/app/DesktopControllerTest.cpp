@@ -239,6 +239,118 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowingCase{"Cinnamon", DesktopEnvironment::cinnamon, {cinnamonReset}}),
     testing::CaseName());
 
+struct UnansweredQueryCase {
+    std::string name;
+    DesktopEnvironment desktop;
+    // What the setting prints at the first hiding, whose value is kept.
+    std::string keptOutput;
+    // What the query gives at the second hiding.
+    ProcessResult laterQuery;
+    Calls showCalls;
+};
+
+class DesktopControllerUnansweredQueryTest
+    : public DesktopControllerTest,
+      public ::testing::WithParamInterface<UnansweredQueryCase> {};
+
+// Restore puts back the user's own value even when the query failed at the latest hiding.
+TEST_P(DesktopControllerUnansweredQueryTest, AQueryWithoutAnAnswerKeepsTheValueKeptBefore) {
+    const UnansweredQueryCase& unanswered = GetParam();
+    const DesktopContext context = contextFor(unanswered.desktop);
+    const CommandLine& query = unanswered.desktop == DesktopEnvironment::xfce   ? xfceQuery
+                               : unanswered.desktop == DesktopEnvironment::mate ? mateQuery
+                                                                                : cinnamonQuery;
+    runner.answer(query, unanswered.keptOutput);
+    DesktopController::setIconsHidden(true, context);
+    DesktopController::setIconsHidden(false, context);
+    runner.answer(query, unanswered.laterQuery);
+    DesktopController::setIconsHidden(true, context);
+    runner.clearCalls();
+    DesktopController::setIconsHidden(false, context);
+    EXPECT_EQ(runner.calls(), unanswered.showCalls);
+}
+
+ProcessResult failedWith(int exitStatus, std::string error) {
+    return {.launched = true, .exitStatus = exitStatus, .standardError = std::move(error)};
+}
+
+const ProcessResult notLaunched{};
+const ProcessResult timedOut{.launched = true, .timedOut = true};
+const ProcessResult crashed{.launched = true};
+const std::string xfceUnsetMessage =
+    "Property \"/desktop-icons/style\" does not exist on channel \"xfce4-desktop\".\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, DesktopControllerUnansweredQueryTest,
+    ::testing::Values(
+        UnansweredQueryCase{
+            "XfceTimedOut", DesktopEnvironment::xfce, "2\n", timedOut, {xfceSet("2")}},
+        UnansweredQueryCase{
+            "XfceNotLaunched", DesktopEnvironment::xfce, "1\n", notLaunched, {xfceSet("1")}},
+        UnansweredQueryCase{
+            "XfceCrashed", DesktopEnvironment::xfce, "2\n", crashed, {xfceSet("2")}},
+        UnansweredQueryCase{"XfceWithoutABus",
+                            DesktopEnvironment::xfce,
+                            "2\n",
+                            failedWith(1, "Failed to init libxfconf: Cannot autolaunch D-Bus\n"),
+                            {xfceSet("2")}},
+        UnansweredQueryCase{"XfceFailedWithAValue",
+                            DesktopEnvironment::xfce,
+                            "2\n",
+                            printed("1\n", 1),
+                            {xfceSet("2")}},
+        UnansweredQueryCase{
+            "XfcePrintedNothing", DesktopEnvironment::xfce, "2\n", printed(""), {xfceSet("2")}},
+        UnansweredQueryCase{
+            "XfceNotUtf8", DesktopEnvironment::xfce, "2\n", printed("1\xff"), {xfceSet("2")}},
+        // Unset is an answer: the icons were shown by default, so showing resets the property.
+        UnansweredQueryCase{"XfceUnset",
+                            DesktopEnvironment::xfce,
+                            "2\n",
+                            failedWith(1, xfceUnsetMessage),
+                            {xfceReset}},
+        UnansweredQueryCase{"XfceUnsetInGerman",
+                            DesktopEnvironment::xfce,
+                            "2\n",
+                            failedWith(1,
+                                       "Eigenschaft \xc2\xbb/desktop-icons/style\xc2\xab ist "
+                                       "f\xc3\xbcr den Kanal \xc2\xbbxfce4-desktop\xc2\xab "
+                                       "nicht vorhanden\n"),
+                            {xfceReset}},
+        UnansweredQueryCase{"XfceUnsetMessageWithAnotherExit",
+                            DesktopEnvironment::xfce,
+                            "2\n",
+                            failedWith(2, xfceUnsetMessage),
+                            {xfceSet("2")}},
+        UnansweredQueryCase{
+            "MateTimedOut", DesktopEnvironment::mate, "true\n", timedOut, {mateSet("true")}},
+        UnansweredQueryCase{"CinnamonTimedOut",
+                            DesktopEnvironment::cinnamon,
+                            "'true::true'\n",
+                            timedOut,
+                            {cinnamonSet("'true::true'")}},
+        UnansweredQueryCase{"CinnamonNotLaunched",
+                            DesktopEnvironment::cinnamon,
+                            "'true::false'\n",
+                            notLaunched,
+                            {cinnamonSet("'true::false'")}},
+        UnansweredQueryCase{"CinnamonCrashed",
+                            DesktopEnvironment::cinnamon,
+                            "'true::true'\n",
+                            crashed,
+                            {cinnamonSet("'true::true'")}},
+        UnansweredQueryCase{"CinnamonNoSchema",
+                            DesktopEnvironment::cinnamon,
+                            "'true::true'\n",
+                            failedWith(1, "No such schema \u201corg.nemo.desktop\u201d\n"),
+                            {cinnamonSet("'true::true'")}},
+        UnansweredQueryCase{"CinnamonPrintedNothing",
+                            DesktopEnvironment::cinnamon,
+                            "'true::true'\n",
+                            printed(""),
+                            {cinnamonSet("'true::true'")}}),
+    testing::CaseName());
+
 TEST_F(DesktopControllerTest, TheKeptValueOutlivesTheContextThatKeptIt) {
     runner.answer(xfceQuery, "2\n");
     DesktopController::setIconsHidden(true, contextFor(DesktopEnvironment::xfce));

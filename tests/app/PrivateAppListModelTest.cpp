@@ -106,13 +106,22 @@ TEST_F(PrivateAppListModelTest, TheSameRowsChangeNothing) {
     EXPECT_TRUE(iconLookups.empty());
 }
 
-TEST_F(PrivateAppListModelTest, IconsAreLookedUpOnceWhenTheRowsArrive) {
+TEST_F(PrivateAppListModelTest, IconsAreLookedUpOnlyForTheRowsAskedForOnceEach) {
     model.setRows(kRows);
-    EXPECT_EQ(iconLookups, (std::vector<std::string>{"org.chat", "org.bank", "org.notes"}));
+    EXPECT_TRUE(iconLookups.empty()) << "no row was asked for yet";
     for (int i = 0; i < 3; ++i) {
+        (void)text(2, Role::iconSource);
         (void)text(0, Role::iconSource);
+        (void)text(0, Role::name);
     }
-    EXPECT_EQ(iconLookups.size(), 3u);
+    EXPECT_EQ(iconLookups, (std::vector<std::string>{"org.notes", "org.chat"}));
+
+    std::vector<PrivateAppRow> changed = kRows;
+    changed[0].visibility = PrivateAppVisibility::hidden;
+    model.setRows(changed);
+    EXPECT_EQ(text(0, Role::iconSource), "image://velvane/appicon/org.chat");
+    EXPECT_EQ(iconLookups, (std::vector<std::string>{"org.notes", "org.chat", "org.chat"}))
+        << "new rows are looked up again";
 }
 
 }  // namespace

@@ -253,6 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   .microphoneTestMode = MicrophoneTestMode::liveMonitor,
                                   .notificationsMarkedHandled = true}));
 
+// Another writer (a second copy, the settings window's own store) changes the document behind
+// this store's back; every load sees the document as it is now.
+TEST_F(PreferencesStoreTest, EachLoadFollowsTheStoredDocument) {
+    store(R"({"targetApps":[{"bundleID":"a","displayName":"A"}]})");
+    EXPECT_EQ(preferences.load().targetApps, (std::vector<TargetApp>{{"a", "A"}}));
+    EXPECT_EQ(preferences.load().targetApps, (std::vector<TargetApp>{{"a", "A"}}));
+    store(R"({"targetApps":[{"bundleID":"b","displayName":"B"}]})");
+    EXPECT_EQ(preferences.load().targetApps, (std::vector<TargetApp>{{"b", "B"}}));
+    store("{\"targetApps\":[");
+    EXPECT_EQ(preferences.load(), Preferences{}) << "a damaged document loads as the defaults";
+    store(R"({"targetApps":[{"bundleID":"b","displayName":"B"}]})");
+    EXPECT_EQ(preferences.load().targetApps, (std::vector<TargetApp>{{"b", "B"}}));
+}
+
 TEST_F(PreferencesStoreTest, NextSaveReplacesADamagedDocument) {
     store("{\"targetApps\":[");
     Preferences record = preferences.load();

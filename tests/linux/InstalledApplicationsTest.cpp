@@ -1,13 +1,20 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/linux/x11/X11Workspace.h"
+#include "platform/linux/xdg/InstalledApplicationCatalog.h"
 #include "platform/linux/xdg/InstalledApplications.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/fakes/RecordingSystemLog.h"
 #include "tests/support/harness/TemporaryDirectory.h"
 #include "tests/support/harness/Unprivileged.h"
 
@@ -109,6 +116,32 @@ TEST_F(InstalledApplicationsTest, LocateFindsTheFirstOccurrence) {
     EXPECT_EQ(workspace.locateApplication("org.example.Nothing"), std::nullopt);
 }
 
+// A lookup, as each row's icon makes, answers from the entries as the last listing read them
+// and never reads the folders itself.
+TEST_F(InstalledApplicationsTest, LocateAnswersFromTheEntriesLastReadWithoutReadingThem) {
+    writeApplication(user, "org.example.Known", "Known", "Icon=known\n");
+    writeApplication(first, "org.example.Twice", "Not shown", "NoDisplay=true\n");
+    writeApplication(user, "org.example.Twice", "Shown copy");
+    InstalledApplicationCatalog catalog;
+    EXPECT_EQ(ids(catalog.applications()),
+              (std::vector<std::string>{"org.example.Known", "org.example.Twice"}));
+
+    writeApplication(user, "org.example.Later", "Later");
+    EXPECT_EQ(catalog.locate("org.example.Later"), std::nullopt);
+    EXPECT_EQ(catalog.locate("org.example.Known")->icon, "known");
+    EXPECT_EQ(catalog.locate("org.example.Twice")->name, "Shown copy")
+        << "the first copy the user can start";
+
+    EXPECT_EQ(catalog.applications().size(), 3u);
+    EXPECT_EQ(catalog.locate("org.example.Later")->name, "Later");
+}
+
+TEST_F(InstalledApplicationsTest, ALookupBeforeAnyListingWaitsForTheFirstRead) {
+    writeApplication(second, "org.example.Early", "Early");
+    InstalledApplicationCatalog catalog;
+    EXPECT_EQ(catalog.locate("org.example.Early")->name, "Early");
+}
+
 TEST_F(InstalledApplicationsTest, SeesEntriesAddedAndRemovedBetweenCalls) {
     X11Workspace workspace;
     EXPECT_TRUE(workspace.installedApplications().empty());
@@ -133,6 +166,115 @@ TEST_F(InstalledApplicationsTest, AnUnreadableFolderIsSkipped) {
         return installed.size() == 1 && installed.front().bundleID == "org.example.Open" ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(InstalledApplicationsTest, AChangeInsideAnEntryIsSeenWithoutAChangeOfItsFolder) {
+    writeApplication(user, "org.example.Edited", "Before");
+    X11Workspace workspace;
+    EXPECT_EQ(workspace.installedApplications().front().name, "Before");
+    const auto folderTime = std::filesystem::last_write_time(user);
+    {
+        std::fstream entry(user / "org.example.Edited.desktop",
+                           std::ios::in | std::ios::out | std::ios::binary);
+        entry.seekp(static_cast<std::streamoff>(
+            std::string("[Desktop Entry]\nType=Application\nName=").size()));
+        entry << "Afte";
+    }
+    std::filesystem::last_write_time(user, folderTime);
+    EXPECT_EQ(workspace.installedApplications().front().name, "Aftere");
+}
+
+// A file named like a desktop entry that is no entry to read: each is passed over without
+// waiting, once in the log however often the folders are read, and the other entries are
+// still listed.
+struct UnreadableEntryCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> make;
+    const char* reason;
+};
+
+class UnreadableEntryTest : public InstalledApplicationsTest,
+                            public ::testing::WithParamInterface<UnreadableEntryCase> {};
+
+TEST_P(UnreadableEntryTest, IsSkippedAndSaidOnceInTheLog) {
+    const UnreadableEntryCase& c = GetParam();
+    writeApplication(user, "org.example.Before", "Before");
+    writeApplication(user, "org.example.Zafter", "After");
+    const auto file = user / "org.example.Bad.desktop";
+    c.make(file);
+
+    testing::RecordingSystemLog log;
+    X11Workspace workspace(&log);
+    EXPECT_EQ(ids(workspace.installedApplications()),
+              (std::vector<std::string>{"org.example.Before", "org.example.Zafter"}));
+    writeApplication(user, "org.example.New", "New");
+    EXPECT_EQ(workspace.installedApplications().size(), 3u) << "read again";
+    EXPECT_EQ(workspace.locateApplication("org.example.Bad"), std::nullopt);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Velvane: desktop entry " + file.string() +
+                                                     " skipped: " + c.reason}));
+}
+
+void makeFifo(const std::filesystem::path& file) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+}
+
+// Sparse, so that it takes no room on the disk.
+void makeLargeFile(const std::filesystem::path& file, off_t size) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string head = "[Desktop Entry]\nType=Application\nName=Large\n";
+    ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableEntryTest,
+    ::testing::Values(UnreadableEntryCase{"Fifo", makeFifo, "not a regular file"},
+                      UnreadableEntryCase{"SymlinkToDevZero",
+                                          [](const std::filesystem::path& file) {
+                                              std::filesystem::create_symlink("/dev/zero", file);
+                                          },
+                                          "not a regular file"},
+                      UnreadableEntryCase{"ThreeHundredMegabytes",
+                                          [](const std::filesystem::path& file) {
+                                              makeLargeFile(file, 300L * 1024 * 1024);
+                                          },
+                                          "larger than 1 MiB"},
+                      UnreadableEntryCase{"OneByteOverTheLimit",
+                                          [](const std::filesystem::path& file) {
+                                              makeLargeFile(file,
+                                                            DesktopEntry::maximumFileSize + 1);
+                                          },
+                                          "larger than 1 MiB"}),
+    testing::CaseName());
+
+TEST_F(InstalledApplicationsTest, AnEntryOfExactlyTheLimitIsRead) {
+    const auto file = user / "org.example.Padded.desktop";
+    std::string text = "[Desktop Entry]\nType=Application\nName=Padded\n";
+    text.resize(DesktopEntry::maximumFileSize, '#');
+    write(file, text);
+    X11Workspace workspace;
+    EXPECT_EQ(ids(workspace.installedApplications()),
+              std::vector<std::string>{"org.example.Padded"});
+}
+
+TEST_F(InstalledApplicationsTest, ManyEntriesReadInParallelKeepTheirOrder) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1000; ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "org.example.App%04d", i);
+        writeApplication(i % 2 == 0 ? first : second, id, id);
+    }
+    for (const auto& folder : {first, second}) {
+        for (int i = folder == first ? 0 : 1; i < 1000; i += 2) {
+            char id[32];
+            std::snprintf(id, sizeof id, "org.example.App%04d", i);
+            expected.emplace_back(id);
+        }
+    }
+    X11Workspace workspace;
+    EXPECT_EQ(ids(workspace.installedApplications()), expected);
 }
 
 }  // namespace

@@ -11,13 +11,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/linux/system/PosixProcessRunner.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ProcessResultPrinter.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane {
 namespace {
@@ -156,6 +159,56 @@ INSTANTIATE_TEST_SUITE_P(
         HangingCase{"IgnoringTerminate", "/bin/sh", {"-c", "trap '' TERM; while :; do :; done"}}),
     testing::CaseName());
 
+struct GrandchildCase {
+    std::string name;
+    // Starts the grandchild in the background; the script then writes its process ID.
+    std::string startGrandchild;
+};
+
+class PosixProcessRunnerGrandchildTest : public PosixProcessRunnerTest,
+                                         public ::testing::WithParamInterface<GrandchildCase> {
+  protected:
+    testing::TemporaryDirectory folder;
+};
+
+// Whether the process has ended within `timeLimit`: its process descriptor turns readable then,
+// whoever reaps it.
+bool endsWithin(pid_t process, std::chrono::milliseconds timeLimit) {
+    const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
+    if (descriptor < 0) {
+        return errno == ESRCH;
+    }
+    pollfd watched{.fd = descriptor, .events = POLLIN, .revents = 0};
+    const bool ended = ::poll(&watched, 1, static_cast<int>(timeLimit.count())) == 1;
+    ::close(descriptor);
+    return ended;
+}
+
+TEST_P(PosixProcessRunnerGrandchildTest, AChildOutOfTimeIsEndedWithWhatItStarted) {
+    const std::filesystem::path pidFile = folder.path() / "grandchild.pid";
+    const std::string script =
+        GetParam().startGrandchild + " & echo $! > '" + pidFile.string() + "'; wait";
+    EXPECT_EQ(runner.run("/bin/sh", {"-c", script}),
+              (ProcessResult{.launched = true, .timedOut = true}));
+
+    std::ifstream stream(pidFile);
+    pid_t grandchild = 0;
+    ASSERT_TRUE(stream >> grandchild) << "the script did not start its grandchild";
+    const bool ended = endsWithin(grandchild, 5s);
+    if (!ended) {
+        ::kill(grandchild, SIGKILL);
+    }
+    EXPECT_TRUE(ended) << "the grandchild " << grandchild << " still runs";
+    expectNoChildLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grandchildren, PosixProcessRunnerGrandchildTest,
+    ::testing::Values(GrandchildCase{"Sleeping", "/bin/sleep 60"},
+                      GrandchildCase{"IgnoringTerminate", "(trap '' TERM; exec /bin/sleep 60)"},
+                      GrandchildCase{"InAShellOfItsOwn", "/bin/sh -c '/bin/sleep 60; :'"}),
+    testing::CaseName());
+
 TEST_F(PosixProcessRunnerTest, DoesNotWaitForAGrandchildThatKeepsTheOutputOpen) {
     const ProcessResult result = runner.run("/bin/sh", {"-c", "/bin/sleep 60 & echo $!"});
     ASSERT_EQ(result.exitStatus, 0);
@@ -165,11 +218,28 @@ TEST_F(PosixProcessRunnerTest, DoesNotWaitForAGrandchildThatKeepsTheOutputOpen) 
     expectNoChildLeft();
 }
 
-TEST_F(PosixProcessRunnerTest, StandardInputAndErrorAreTheNullDevice) {
+TEST_F(PosixProcessRunnerTest, StandardInputIsTheNullDevice) {
     EXPECT_EQ(runner.run("/bin/readlink", {"/proc/self/fd/0"}), exited(0, "/dev/null\n"));
-    EXPECT_EQ(runner.run("/bin/readlink", {"/proc/self/fd/2"}), exited(0, "/dev/null\n"));
     EXPECT_EQ(runner.run("/bin/cat", {}), exited(0));
-    EXPECT_EQ(runner.run("/bin/ls", {"/velvane-no-such-folder"}), exited(2));
+}
+
+TEST_F(PosixProcessRunnerTest, CollectsTheStandardErrorApartFromTheOutput) {
+    ProcessResult expected = exited(3, "out\nmore\n");
+    expected.standardError = "err\n";
+    EXPECT_EQ(runner.run("/bin/sh", {"-c", "echo out; echo err >&2; echo more; exit 3"}), expected);
+
+    const ProcessResult missing = runner.run("/bin/ls", {"/velvane-no-such-folder"});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.standardError.find("/velvane-no-such-folder"), std::string::npos);
+}
+
+TEST_F(PosixProcessRunnerTest, KeepsOnlyTheBeginningOfALongStandardError) {
+    PosixProcessRunner patient;
+    const std::size_t written = 4 * PosixProcessRunner::maximumErrorSize + 5;
+    const ProcessResult result = patient.run(
+        "/bin/sh", {"-c", "head -c " + std::to_string(written) + " /dev/zero | tr '\\0' e >&2"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, std::string(PosixProcessRunner::maximumErrorSize, 'e'));
 }
 
 TEST_F(PosixProcessRunnerTest, PassesOnNoOtherDescriptor) {

@@ -1,25 +1,35 @@
 // Velvane itself on a private X display with openbox, a real tray (trayer), a private session
 // bus and real X clients, driven with xdotool as a user would; with a real PipeWire, a camera
 // and a microphone for the camera card and the microphone check.
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
 
 #include "core/PreferencesStore.h"
+#include "core/PrivacyModeRecordCodec.h"
 #include "platform/linux/system/PosixProcessRunner.h"
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
+#include "platform/linux/xdg/XdgDirectories.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/harness/ChildProcess.h"
 #include "tests/support/harness/DunstHarness.h"
@@ -63,6 +73,9 @@ constexpr int kSettingsSwitchFromLeft = 407;
 constexpr int kShowScoreSwitchFromTop = 125;
 constexpr int kLaunchAtLoginSwitchFromTop = 185;
 constexpr QPoint kShortcutRecorderFromCorner{333, 222};
+
+// Where Velvane keeps privacy mode's record in its state folder.
+constexpr const char* kPrivacyModeRecordKey = "privacy-mode.v1";
 
 constexpr const char* kCameraNode = "velvane-e2e-camera";
 constexpr const char* kMicrophone = "velvane_e2e_mic";
@@ -499,6 +512,70 @@ TEST_F(TrayEndToEndTest, TheCommandLineToggleStartsVelvaneWhenNoneRuns) {
         << "and keeps running in the tray";
     EXPECT_FALSE(velvane->hasExited());
 }
+
+// SIGTERM, as a session manager or systemd sends at logout, and SIGINT, the terminal's interrupt
+// key.
+struct EndingSignalCase {
+    std::string name;
+    int signalNumber;
+};
+
+class TrayEndToEndSignalTest : public TrayEndToEndTest,
+                               public ::testing::WithParamInterface<EndingSignalCase> {
+  protected:
+    void startVelvaneToggling() {
+        velvane = std::make_unique<ChildProcess>(
+            std::vector<std::string>{VELVANE_EXECUTABLE, "--toggle-privacy"},
+            ChildProcess::Options{.log = display->folder() / "velvane.log"});
+    }
+
+    static std::optional<PrivacyModeRecord> storedRecord() {
+        const XdgDefaultsDatabase state(XdgDirectories::stateHome() / "velvane");
+        const auto document = state.data(kPrivacyModeRecordKey);
+        return document ? PrivacyModeRecordCodec::decode(*document) : std::nullopt;
+    }
+
+    static std::string describe(std::optional<int> waitStatus) {
+        if (!waitStatus) {
+            return "not reaped";
+        }
+        if (WIFSIGNALED(*waitStatus)) {
+            return std::string("ended by signal ") + ::strsignal(WTERMSIG(*waitStatus));
+        }
+        return "exit status " + std::to_string(WEXITSTATUS(*waitStatus));
+    }
+};
+
+TEST_P(TrayEndToEndSignalTest, TheSignalEndsVelvaneCleanlyAndPrivacyModeStaysForTheNextStart) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvaneToggling();
+    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience));
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+    std::optional<PrivacyModeRecord> record;
+    ASSERT_TRUE(
+        waitUntil([&] { return (record = storedRecord()).has_value() && record->engine.isActive; },
+                  kPatience));
+
+    ASSERT_EQ(::kill(velvane->pid(), GetParam().signalNumber), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return velvane->hasExited(); }, kPatience));
+    const std::optional<int> status = velvane->waitStatus();
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << describe(status) << "; its log:\n"
+        << contents(display->folder() / "velvane.log");
+    EXPECT_TRUE(probe->isIconic(term)) << "nothing was undone on the way out";
+    EXPECT_EQ(storedRecord(), record) << "privacy mode's record is kept as it was";
+
+    // The next start takes privacy mode over, so that its toggle turns it off.
+    startVelvaneToggling();
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(term); }, kPatience))
+        << "the new start restored what the ended one hid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TrayEndToEndSignalTest,
+                         ::testing::Values(EndingSignalCase{"Terminate", SIGTERM},
+                                           EndingSignalCase{"Interrupt", SIGINT}),
+                         testing::CaseName());
 
 TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt) {
     const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
@@ -948,6 +1025,123 @@ TEST_F(TrayEndToEndPromptOnlyTest, AScreenCastOnlyReminds) {
     EXPECT_FALSE(probe->isIconic(term));
     EXPECT_FALSE(shownNotice("Privacy mode on").has_value());
 }
+
+// ---- The icon on a dark and on a light tray
+
+double relativeLuminance(testing::ScreenPixels::Color color) {
+    const auto linear = [](std::uint8_t channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.red) + 0.7152 * linear(color.green) + 0.0722 * linear(color.blue);
+}
+
+double contrastRatio(testing::ScreenPixels::Color first, testing::ScreenPixels::Color second) {
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Where the "open" picture, drawn at the icon's size as a tray draws it, is opaque.
+std::vector<QPoint> symbolPoints(QSize size) {
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QIcon(QStringLiteral(VELVANE_STATUS_IMAGES "/open.svg"))
+        .paint(&painter, picture.rect(), Qt::AlignCenter);
+    painter.end();
+    std::vector<QPoint> points;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) == 255) {
+                points.emplace_back(x, y);
+            }
+        }
+    }
+    return points;
+}
+
+// The mean colour of the icon's pixels where its symbol is.
+testing::ScreenPixels::Color symbolColor(const QRect& icon) {
+    const testing::ScreenPixels pixels = testing::ScreenPixels::grab(icon);
+    const std::vector<QPoint> points = symbolPoints(icon.size());
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    for (const QPoint& point : points) {
+        const auto color = pixels.at(icon.x() + point.x(), icon.y() + point.y());
+        red += color.red;
+        green += color.green;
+        blue += color.blue;
+    }
+    const double count = std::max<double>(1, static_cast<double>(points.size()));
+    return {static_cast<std::uint8_t>(std::lround(red / count)),
+            static_cast<std::uint8_t>(std::lround(green / count)),
+            static_cast<std::uint8_t>(std::lround(blue / count))};
+}
+
+struct TrayShade {
+    std::string name;
+    std::string tint;
+};
+
+void PrintTo(const TrayShade& shade, std::ostream* out) {
+    *out << shade.name << " tray " << shade.tint;
+}
+
+// A tray as wide as a few icons, painted in one colour, so that its background shows beside
+// Velvane's icon.
+class TrayIconContrastTest : public TrayEndToEndTest,
+                             public ::testing::WithParamInterface<TrayShade> {
+  protected:
+    bool startsTray() const override { return false; }
+
+    void startTintedTray() {
+        tray = std::make_unique<ChildProcess>(
+            std::vector<std::string>{path("trayer"), "--edge", "top", "--align", "right",
+                                     "--widthtype", "pixel", "--width", "96", "--height", "24",
+                                     "--transparent", "true", "--alpha", "0", "--tint",
+                                     GetParam().tint, "--SetDockType", "true"},
+            ChildProcess::Options{.log = display->folder() / "trayer.log"});
+        ASSERT_TRUE(waitUntil([&] { return panel().has_value(); }, kPatience))
+            << "the tray did not come up";
+    }
+
+    static std::optional<QRect> panel() {
+        const auto windows = testing::xdotool::visibleWindowsOfClass("^panel$");
+        return windows.empty() ? std::nullopt : testing::xdotool::geometry(windows.front());
+    }
+
+    // The tray's colour at the end of its panel farther from the icon.
+    static testing::ScreenPixels::Color trayColor(const QRect& area, const QRect& icon) {
+        const int x = icon.center().x() > area.center().x() ? area.left() + 2 : area.right() - 2;
+        return testing::ScreenPixels::grab(area).at(x, icon.center().y());
+    }
+};
+
+TEST_P(TrayIconContrastTest, TheSymbolStandsOutFromTheTray) {
+    ASSERT_NO_FATAL_FAILURE(startTintedTray());
+    startVelvane();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, kPatience))
+        << "the icon did not reach the tray";
+    const std::optional<QRect> shown = panel();
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_TRUE(shown->contains(*icon));
+    ASSERT_GT(shown->width(), icon->width() + 8) << "the tray shows its background beside the icon";
+
+    const testing::ScreenPixels::Color background = trayColor(*shown, *icon);
+    double contrast = 0;
+    EXPECT_TRUE(
+        waitUntil([&] { return (contrast = contrastRatio(symbolColor(*icon), background)) >= 3.0; },
+                  kPatience))
+        << "the symbol contrasts with the tray " << contrast << " to 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trays, TrayIconContrastTest,
+                         ::testing::Values(TrayShade{"Dark", "0x202428"},
+                                           TrayShade{"Light", "0xf0f0ec"}),
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace velvane

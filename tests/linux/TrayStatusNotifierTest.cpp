@@ -13,6 +13,8 @@
 #include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -206,6 +208,25 @@ class TrayStatusNotifierTest : public ::testing::Test {
         return property(itemService, itemPath, kItemInterface, name);
     }
 
+    // The status images as the package installs them into the hicolor theme, in the data folder
+    // of the system's entries.
+    void installSymbolicIcons() {
+        const std::filesystem::path theme =
+            display->systemApplications().parent_path() / "icons" / "hicolor";
+        std::filesystem::create_directories(theme / "symbolic" / "apps");
+        std::ofstream(theme / "index.theme") << "[Icon Theme]\nName=Hicolor\n"
+                                                "Directories=symbolic/apps\n\n"
+                                                "[symbolic/apps]\nMinSize=8\nSize=16\n"
+                                                "MaxSize=512\nContext=Applications\n"
+                                                "Type=Scalable\n";
+        for (const char* name : {"open", "close"}) {
+            std::filesystem::copy_file(
+                std::filesystem::path(VELVANE_STATUS_IMAGES) / (std::string(name) + ".svg"),
+                theme / "symbolic" / "apps" /
+                    ("app.velvane.Velvane-" + std::string(name) + "-symbolic.svg"));
+        }
+    }
+
     void startVelvane() {
         velvane = std::make_unique<ChildProcess>(
             std::vector<std::string>{VELVANE_EXECUTABLE},
@@ -336,7 +357,7 @@ TEST_F(TrayStatusNotifierTest, TheItemRegistersWithTheWatcherShowingTheOpenIcon)
     EXPECT_EQ(itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
               QStringLiteral("/NO_DBUSMENU"));
 
-    // The bundled images have no theme name: the host gets the pictures themselves.
+    // Without the symbolic icons in the icon theme, the host gets the pictures alone.
     EXPECT_TRUE(itemProperty(QStringLiteral("IconName")).toString().isEmpty());
     const std::vector<QImage> pixmaps = iconPixmaps();
     EXPECT_TRUE(showsStatusImage(pixmaps, QStringLiteral("open")));
@@ -392,6 +413,32 @@ TEST_F(TrayStatusNotifierTest, TheStatusMenusQuitEntryEndsVelvaneAndTakesItsItem
         },
         kPatience))
         << "the item left the watcher";
+}
+
+// The host finds the installed symbolic icon by name and colours it for its panel; the picture
+// stays for a host that cannot.
+TEST_F(TrayStatusNotifierTest, WithTheSymbolicIconsInstalledTheHostGetsTheIconByName) {
+    installSymbolicIcons();
+    const Window term = startClient({"xterm", "-class", "VelvaneTerm"}, "xterm");
+    startVelvane();
+    ASSERT_NO_FATAL_FAILURE(waitForItem());
+    EXPECT_EQ(itemProperty(QStringLiteral("IconName")).toString(),
+              QStringLiteral("app.velvane.Velvane-open-symbolic"));
+    EXPECT_TRUE(showsStatusImage(iconPixmaps(), QStringLiteral("open")));
+
+    openPopover();
+    testing::xdotool::pressKey("shift+Tab");
+    testing::xdotool::pressKey("space");
+    ASSERT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience))
+        << "Fix Everything hid the private application";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return itemProperty(QStringLiteral("IconName")).toString() ==
+                   QStringLiteral("app.velvane.Velvane-close-symbolic");
+        },
+        kPatience))
+        << "the item names the privacy-mode icon";
+    EXPECT_TRUE(showsStatusImage(iconPixmaps(), QStringLiteral("close")));
 }
 
 TEST_F(TrayStatusNotifierTest, FixEverythingFromTheKeyboardTurnsTheIconToCloseAndRestoreBack) {

@@ -113,6 +113,25 @@ TEST_F(X11PointerObserverTest, LeavesOutOtherButtonsAndPressesOnItsOwnWindows) {
     EXPECT_EQ(presses, Presses{Button::right});
 }
 
+// A press that reaches the observer while it asks the server about an earlier one is read with
+// that answer, off the socket: it is reported all the same, without waiting for another.
+TEST_F(X11PointerObserverTest, ReportsAPressThatArrivesWhileItJudgesAnother) {
+    observer.reset();
+    observer = std::make_unique<X11PointerObserver>();
+    ASSERT_TRUE(observer->start([this](Button button) {
+        presses.push_back(button);
+        if (presses.size() == 1) {
+            // Sent and handled by the server before the observer asks about the second press.
+            EXPECT_TRUE(run(kXdotool, {"click", "1"}));
+        }
+    }));
+    // Both presses are waiting when the observer first reads, since the event loop is not
+    // running until the wait.
+    ASSERT_TRUE(run(kXdotool, {"mousemove", "600", "700", "click", "1", "click", "3"}));
+    EXPECT_TRUE(testing::waitUntil([&] { return presses.size() == 3; }));
+    EXPECT_EQ(presses, (Presses{Button::left, Button::right, Button::left}));
+}
+
 TEST(X11PointerObserver, WithoutADisplayItCannotStart) {
     const testing::ScopedEnvironment display("DISPLAY", ":4095");
     X11PointerObserver observer;

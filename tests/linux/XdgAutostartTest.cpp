@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,10 +10,13 @@
 #include <sys/stat.h>
 
 #include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/system/ReplacementTemporaries.h"
+#include "platform/linux/system/UniqueFd.h"
 #include "platform/linux/xdg/XdgAutostartEntry.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/harness/ChildProcess.h"
+#include "tests/support/harness/LastWritten.h"
 #include "tests/support/harness/TemporaryDirectory.h"
 #include "tests/support/harness/Unprivileged.h"
 
@@ -189,6 +193,29 @@ TEST_F(XdgAutostartTest, DisablingDeletesOnlyOurFile) {
                                                             "org.example.Other.desktop"}));
     EXPECT_EQ(readFile(autostart() / "org.example.Other.desktop"),
               "[Desktop Entry]\nType=Application\n");
+}
+
+// The folder is shared with every other program's entries: only our own writers' temporaries
+// go, and only those that no save in progress holds.
+TEST_F(XdgAutostartTest, EnablingRemovesOnlyTheStaleTemporariesOfOurEntry) {
+    const fs::path killed = autostart() / ".app.velvane.Velvane.desktop.k1LLed";
+    const fs::path others = autostart() / ".org.example.Other.desktop.0therS";
+    writeFile(killed, "[Desktop Entry]\nType=Appl");
+    writeFile(others, "[Desktop Entry]\nType=Appl");
+    std::string inProgress;
+    const UniqueFd live =
+        ReplacementTemporaries::create(autostart(), XdgAutostartEntry::fileName, inProgress);
+    ASSERT_TRUE(live.valid());
+    for (const fs::path& file : {killed, others, fs::path(inProgress)}) {
+        ASSERT_TRUE(testing::setLastWrittenAgo(file, std::chrono::hours(2)));
+    }
+
+    ASSERT_EQ(XdgAutostartEntry(kExecutable).setEnabled(true), std::nullopt);
+
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(others));
+    EXPECT_TRUE(fs::exists(inProgress));
+    EXPECT_EQ(readFile(ours()), expectedEntry(kExecutable));
 }
 
 TEST_F(XdgAutostartTest, DisablingWithoutAFileOrFolderIsNoError) {

@@ -2,11 +2,13 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,9 +17,12 @@
 #include <unistd.h>
 
 #include "core/PreferencesStore.h"
+#include "platform/linux/system/ReplacementTemporaries.h"
+#include "platform/linux/system/UniqueFd.h"
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/fakes/VirtualClock.h"
+#include "tests/support/harness/LastWritten.h"
 #include "tests/support/harness/TemporaryDirectory.h"
 #include "tests/support/harness/Unprivileged.h"
 
@@ -27,6 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kKey = "velvane.preferences.v1";
+// Far more than a read of a small file takes; reached only when the read blocks.
+constexpr std::chrono::seconds kPatience{20};
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -183,6 +190,32 @@ TEST_F(XdgDefaultsDatabaseTest, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced)
     EXPECT_TRUE(fs::is_directory(folder() / kKey));
 }
 
+// Anyone who can write in the folder can put a FIFO where the value was; reading it must not
+// wait for a writer that never comes.
+TEST_F(XdgDefaultsDatabaseTest, AFifoInPlaceOfTheFileIsNeitherWaitedForNorReplaced) {
+    fs::create_directories(folder());
+    const fs::path fifo = folder() / kKey;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    auto reading = std::async(std::launch::async, [&] {
+        return std::pair{database.data(kKey), database.setAside(kKey)};
+    });
+    const bool answered = reading.wait_for(kPatience) == std::future_status::ready;
+    if (!answered) {
+        // Lets the blocked open go on, so that the test can end.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        reading.wait();
+        ::close(writer);
+    }
+    ASSERT_TRUE(answered) << "reading waited for a writer of the FIFO";
+    const auto [value, copy] = reading.get();
+    EXPECT_EQ(value, std::nullopt);
+    EXPECT_EQ(copy, std::nullopt);
+    EXPECT_FALSE(database.set(kKey, "value"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(entries(folder()), std::vector<std::string>{kKey});
+}
+
 TEST_F(XdgDefaultsDatabaseTest, AnOversizedFileIsNotRead) {
     ASSERT_TRUE(database.set(kKey, "{}"));
     fs::resize_file(folder() / kKey, XdgDefaultsDatabase::maximumValueSize + 1);
@@ -230,6 +263,182 @@ TEST_F(XdgDefaultsDatabaseTest, ASaveInterruptedAnywhereLeavesTheOldOrTheNewDocu
         ASSERT_TRUE(value == first || value == second)
             << "round " << round << ": " << (value ? value->size() : 0) << " bytes";
     }
+}
+
+std::vector<std::string> temporariesIn(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const std::string& name : entries(directory)) {
+        if (!ReplacementTemporaries::replacedName(name).empty()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+constexpr auto kLongAgo = std::chrono::hours(2);
+
+// A writer whose save reaches the child's file size limit part way, where the limit's signal
+// either kills it, or stops it as a save that is still going on.
+enum class CutShort { killed, stopped };
+
+void killHere(int) {
+    ::raise(SIGKILL);
+}
+
+void stopHere(int) {
+    ::raise(SIGSTOP);
+}
+
+pid_t startWriterCutShort(XdgDefaultsDatabase& database, CutShort how) {
+    const pid_t writer = ::fork();
+    if (writer != 0) {
+        return writer;
+    }
+    ::signal(SIGXFSZ, how == CutShort::killed ? killHere : stopHere);
+    const rlimit limit{.rlim_cur = 65536, .rlim_max = 65536};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        database.set(kKey, std::string(1024 * 1024, 'n'));
+    }
+    ::_exit(1);
+}
+
+// Kills and reaps a child, when told or at the latest when the test ends however it does.
+class KilledAtTheEnd {
+  public:
+    explicit KilledAtTheEnd(pid_t child) : child_(child) {}
+    KilledAtTheEnd(const KilledAtTheEnd&) = delete;
+    KilledAtTheEnd& operator=(const KilledAtTheEnd&) = delete;
+    ~KilledAtTheEnd() { kill(); }
+
+    void kill() {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+            child_ = -1;
+        }
+    }
+
+  private:
+    pid_t child_;
+};
+
+// What a writer cut short left: its one temporary, or none.
+std::optional<std::string> leftBy(pid_t writer, const std::vector<std::string>& before,
+                                  const fs::path& folder) {
+    std::vector<std::string> after;
+    for (const std::string& name : temporariesIn(folder)) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            after.push_back(name);
+        }
+    }
+    if (after.size() != 1) {
+        ADD_FAILURE() << "writer " << writer << " left " << after.size() << " temporaries";
+        return std::nullopt;
+    }
+    return after.front();
+}
+
+TEST_F(XdgDefaultsDatabaseTest, ASaveRemovesTheTemporariesOfKilledWritersAndNoneOfALiveOne) {
+    ASSERT_TRUE(database.set(kKey, "first"));
+    std::vector<std::string> killed;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<std::string> before = temporariesIn(folder());
+        const pid_t writer = startWriterCutShort(database, CutShort::killed);
+        ASSERT_GE(writer, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const auto left = leftBy(writer, before, folder());
+        ASSERT_TRUE(left.has_value());
+        killed.push_back(*left);
+    }
+    const std::vector<std::string> before = temporariesIn(folder());
+    const pid_t stopped = startWriterCutShort(database, CutShort::stopped);
+    ASSERT_GE(stopped, 0);
+    KilledAtTheEnd stoppedWriter(stopped);
+    int status = 0;
+    ASSERT_EQ(::waitpid(stopped, &status, WUNTRACED), stopped);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const auto live = leftBy(stopped, before, folder());
+    ASSERT_TRUE(live.has_value());
+    for (const std::string& name : temporariesIn(folder())) {
+        ASSERT_TRUE(testing::setLastWrittenAgo(folder() / name, kLongAgo));
+    }
+
+    ASSERT_TRUE(database.set(kKey, "second"));
+    EXPECT_EQ(temporariesIn(folder()), std::vector<std::string>{*live})
+        << "the killed writers' temporaries go, the stopped writer's save goes on";
+
+    stoppedWriter.kill();
+    ASSERT_TRUE(database.set(kKey, "third"));
+    EXPECT_EQ(temporariesIn(folder()), std::vector<std::string>{});
+    EXPECT_EQ(database.data(kKey), "third");
+}
+
+struct LeftoverCase {
+    std::string name;
+    std::string fileName;
+    // Made by a writer whose save is still going on.
+    bool ofALiveSave = false;
+    bool recent = false;
+    bool removed = false;
+};
+
+class XdgDefaultsDatabaseLeftoverTest : public XdgDefaultsDatabaseTest,
+                                        public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(XdgDefaultsDatabaseLeftoverTest, ASaveRemovesOnlyStaleTemporariesOfTheDatabase) {
+    const LeftoverCase c = GetParam();
+    fs::create_directories(folder());
+    fs::path leftover = folder() / c.fileName;
+    UniqueFd live;
+    if (c.ofALiveSave) {
+        std::string path;
+        live = ReplacementTemporaries::create(folder(), c.fileName, path);
+        ASSERT_TRUE(live.valid());
+        leftover = path;
+    } else {
+        std::ofstream(leftover) << "half a document";
+    }
+    if (!c.recent) {
+        ASSERT_TRUE(testing::setLastWrittenAgo(leftover, kLongAgo));
+    }
+
+    ASSERT_TRUE(database.set(kKey, "value"));
+
+    EXPECT_EQ(fs::exists(leftover), !c.removed);
+    EXPECT_EQ(database.data(kKey), "value");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, XdgDefaultsDatabaseLeftoverTest,
+    ::testing::Values(
+        LeftoverCase{
+            .name = "OfTheSavedKey", .fileName = ".velvane.preferences.v1.a1B2c3", .removed = true},
+        LeftoverCase{
+            .name = "OfAnotherKey", .fileName = ".privacy-mode.v1.Zz09yX", .removed = true},
+        LeftoverCase{.name = "OfASaveInProgress", .fileName = kKey, .ofALiveSave = true},
+        LeftoverCase{
+            .name = "Recent", .fileName = ".velvane.preferences.v1.a1B2c3", .recent = true},
+        LeftoverCase{.name = "NotATemporaryName", .fileName = ".velvane.preferences.v1.old"},
+        LeftoverCase{.name = "AVisibleName", .fileName = "velvane.preferences.v1.a1B2c3"},
+        LeftoverCase{.name = "OfNoKey", .fileName = "..a1B2c3"},
+        LeftoverCase{.name = "OfAHiddenName", .fileName = "..hidden.a1B2c3"}),
+    testing::CaseName());
+
+TEST_F(XdgDefaultsDatabaseTest, ASaveLeavesFoldersAndLinksNamedLikeTemporaries) {
+    fs::create_directories(folder() / ".velvane.preferences.v1.d1R2c3");
+    std::ofstream(scratch.path() / "target") << "kept";
+    fs::create_symlink(scratch.path() / "target", folder() / ".velvane.preferences.v1.l1N2k3");
+    for (const char* name : {".velvane.preferences.v1.d1R2c3", ".velvane.preferences.v1.l1N2k3"}) {
+        ASSERT_TRUE(testing::setLastWrittenAgo(folder() / name, kLongAgo));
+    }
+
+    ASSERT_TRUE(database.set(kKey, "value"));
+
+    EXPECT_TRUE(fs::is_directory(folder() / ".velvane.preferences.v1.d1R2c3"));
+    EXPECT_TRUE(fs::is_symlink(folder() / ".velvane.preferences.v1.l1N2k3"));
+    EXPECT_EQ(readFile(scratch.path() / "target"), "kept");
 }
 
 TEST_F(XdgDefaultsDatabaseTest, PreferencesSurviveTheRoundTripThroughFiles) {

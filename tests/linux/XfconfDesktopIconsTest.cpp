@@ -43,7 +43,8 @@ class XfconfDesktopIconsTest : public ::testing::Test {
         return {runner, DesktopEnvironment::xfce, *state, XdgDirectories::home() / "Desktop"};
     }
 
-    // The property as xfconf-query itself shows it: exit 1 and no output while it is unset.
+    // The property as xfconf-query itself shows it: exit 1, no output and a message naming the
+    // property while it is unset.
     ProcessResult style() {
         return runner.run(xfconfQuery, {"-c", "xfce4-desktop", "-p", "/desktop-icons/style"});
     }
@@ -59,7 +60,13 @@ class XfconfDesktopIconsTest : public ::testing::Test {
     static ProcessResult printed(std::string output) {
         return {.launched = true, .exitStatus = 0, .standardOutput = std::move(output)};
     }
-    static ProcessResult unset() { return {.launched = true, .exitStatus = 1}; }
+    static ProcessResult unset() {
+        return {.launched = true,
+                .exitStatus = 1,
+                .standardError =
+                    "Property \"/desktop-icons/style\" does not exist on channel "
+                    "\"xfce4-desktop\".\n"};
+    }
 
     std::unique_ptr<testing::SessionBusHarness> bus;
     std::unique_ptr<XdgDefaultsDatabase> state;
@@ -92,6 +99,22 @@ TEST_F(XfconfDesktopIconsTest, AStyleOfItsOwnComesBackAfterHidingTwiceAndARestar
     DesktopController::setIconsHidden(
         false, {runner, DesktopEnvironment::xfce, stateAfterRestart, "/nonexistent"});
     EXPECT_EQ(style(), printed("2\n"));
+}
+
+// The value kept at an earlier hiding is replaced by the later answer that the style is unset.
+TEST_F(XfconfDesktopIconsTest, AStyleUnsetSinceTheLastHidingComesBackUnset) {
+    setStyle("2");
+    DesktopController::setIconsHidden(true, context());
+    DesktopController::setIconsHidden(false, context());
+    ASSERT_EQ(style(), printed("2\n"));
+    ASSERT_EQ(runner.run(xfconfQuery, {"-c", "xfce4-desktop", "-p", "/desktop-icons/style", "-r"})
+                  .exitStatus,
+              0);
+
+    DesktopController::setIconsHidden(true, context());
+    EXPECT_EQ(style(), printed("0\n"));
+    DesktopController::setIconsHidden(false, context());
+    EXPECT_EQ(style(), unset());
 }
 
 TEST_F(XfconfDesktopIconsTest, FixEverythingHidesTheIconsAndTheCheckSeesIt) {

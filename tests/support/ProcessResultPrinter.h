@@ -18,6 +18,8 @@ inline void PrintTo(const ProcessResult& result, std::ostream* out) {
     }
     *out << ", output ";
     ::testing::internal::UniversalPrint(result.standardOutput, out);
+    *out << ", error ";
+    ::testing::internal::UniversalPrint(result.standardError, out);
     *out << "}";
 }
 

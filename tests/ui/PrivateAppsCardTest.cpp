@@ -1,10 +1,14 @@
 #include <QQuickItem>
 #include <QTest>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fakes/ManualSerialQueue.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 #include "tests/ui/ItemProperties.h"
 #include "tests/ui/NamedColours.h"
 #include "tests/ui/PanelHarness.h"
@@ -62,9 +66,34 @@ class PrivateAppsCardTest : public ::testing::Test {
         panel.render();
     }
 
+    // The divider between the current applications and the offered ones, made with the first
+    // offered row only when both parts have rows.
+    bool dividerShown() {
+        panel.render();
+        const QQuickItem* divider = panel.find("editorDivider");
+        return divider != nullptr && divider->isVisible();
+    }
+
+    // The rows the view has made, whose object names start with the prefix.
+    int madeRows(const QString& prefix) {
+        panel.render();
+        int count = 0;
+        countNamed(panel.view->contentItem(), prefix, count);
+        return count;
+    }
+
     testing::PanelHarness panel;
 
   private:
+    static void countNamed(QQuickItem* item, const QString& prefix, int& count) {
+        if (item->objectName().startsWith(prefix)) {
+            ++count;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            countNamed(child, prefix, count);
+        }
+    }
+
     static void collectRows(QQuickItem* item, std::vector<std::pair<double, std::string>>& rows) {
         const QString name = item->objectName();
         if (item->isVisible() && (name.startsWith(QLatin1String("currentApp-")) ||
@@ -164,7 +193,7 @@ TEST_F(PrivateAppsCardTest, TheQueryFiltersOnlyTheCatalogIgnoringCase) {
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat", "add:Notes", "add:Weather",
                                                        "add:Web Browser"}))
         << "an application already private is never offered";
-    EXPECT_TRUE(panel.item("editorDivider")->isVisible());
+    EXPECT_TRUE(dividerShown());
     EXPECT_FALSE(panel.item("clearSearchButton")->isVisible());
 
     typeQuery("WE");
@@ -178,21 +207,21 @@ TEST_F(PrivateAppsCardTest, TheQueryFiltersOnlyTheCatalogIgnoringCase) {
     typeQuery("chat");
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat"}))
         << "the current applications stay; the catalog part is empty";
-    EXPECT_FALSE(panel.item("editorDivider")->isVisible());
+    EXPECT_FALSE(dividerShown());
 }
 
 TEST_F(PrivateAppsCardTest, AddingTheLastEntryRemovesTheDividerAndBackKeepsTheAdditions) {
     install({{"org.notes", "Notes"}, {"org.weather", "Weather"}});
     panel.show();
     panel.click(panel.item("editAppsButton"));
-    EXPECT_FALSE(panel.item("editorDivider")->isVisible()) << "no current applications yet";
+    EXPECT_FALSE(dividerShown()) << "no current applications yet";
 
     panel.click(in("catalogApp-org.weather", "addButton"));
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Weather", "add:Notes"}));
-    EXPECT_TRUE(panel.item("editorDivider")->isVisible());
+    EXPECT_TRUE(dividerShown());
     panel.click(in("catalogApp-org.notes", "addButton"));
     EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Weather", "current:Notes"}));
-    EXPECT_FALSE(panel.item("editorDivider")->isVisible());
+    EXPECT_FALSE(dividerShown());
 
     panel.click(panel.item("editorBackButton"));
     EXPECT_FALSE(panel.item("appEditor")->isVisible());
@@ -226,6 +255,82 @@ TEST_F(PrivateAppsCardTest, ANewPanelOpensInListMode) {
     EXPECT_EQ(panel.find("appEditor"), nullptr);
     EXPECT_TRUE(panel.item("privateAppsList")->isVisible());
     EXPECT_TRUE(panel.item("editAppsButton")->isVisible());
+}
+
+std::string numbered(const char* prefix, int number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%04d", prefix, number);
+    return text;
+}
+
+TEST_F(PrivateAppsCardTest, RowIconsComeFromTheInstalledAppsAsLastReadWithoutListingThem) {
+    testing::TemporaryDirectory folder;
+    const auto iconFile = folder.path() / "app.svg";
+    std::ofstream(iconFile)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"/>)";
+    std::vector<TargetApp> apps;
+    std::vector<InstalledApplication> installed;
+    for (int i = 0; i < 20; ++i) {
+        apps.push_back({numbered("org.app", i), numbered("App ", i)});
+        installed.push_back({numbered("org.app", i), numbered("App ", i), iconFile.string(), ""});
+    }
+    setPrivateApps(apps);
+    panel.workspace.setInstalled(installed);
+    panel.refresh();
+    panel.show();
+    panel.render();
+
+    QQuickItem* icon = in("privateApp-org.app0000", "appIconImage");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_FALSE(icon->property("source").toString().isEmpty());
+    EXPECT_EQ(panel.workspace.installedListings(), 0)
+        << "the icons are looked up by identifier, not by listing every installed application";
+}
+
+TEST_F(PrivateAppsCardTest, LongListsMakeRowsOnlyForWhatIsOnScreen) {
+    std::vector<TargetApp> apps;
+    for (int i = 0; i < 3000; ++i) {
+        apps.push_back({numbered("org.private", i), numbered("Private ", i)});
+    }
+    std::vector<InstalledApplication> installed;
+    for (int i = 0; i < 5000; ++i) {
+        installed.push_back(
+            {.bundleID = numbered("org.installed", i), .name = numbered("Installed ", i)});
+    }
+    setPrivateApps(apps);
+    panel.workspace.setInstalled(installed);
+    panel.refresh();
+    panel.show();
+    const int listRows = madeRows("privateApp-");
+    EXPECT_GT(listRows, 0);
+    EXPECT_LT(listRows, 60);
+    EXPECT_NE(panel.find("privateApp-org.private0000"), nullptr);
+    EXPECT_EQ(panel.find("privateApp-org.private2999"), nullptr);
+
+    panel.click(panel.item("editAppsButton"));
+    const int editorRows = madeRows("currentApp-") + madeRows("catalogApp-");
+    EXPECT_GT(editorRows, 0);
+    EXPECT_LT(editorRows, 60);
+    EXPECT_EQ(panel.find("catalogApp-org.installed4999"), nullptr);
+}
+
+TEST_F(PrivateAppsCardTest, TheEditorReadsTheInstalledAppsOnTheCatalogQueue) {
+    testing::ManualSerialQueue catalogQueue;
+    panel.model.catalogQueue = &catalogQueue;
+    setPrivateApps({{"org.chat", "Chat"}});
+    install({{"org.chat", "Chat"}, {"org.notes", "Notes"}});
+    panel.show();
+    panel.click(panel.item("editAppsButton"));
+    EXPECT_EQ(panel.workspace.installedListings(), 0) << "not on the GUI thread";
+    EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat"}));
+
+    EXPECT_EQ(catalogQueue.runAll(), 1u);
+    EXPECT_EQ(panel.workspace.installedListings(), 1);
+    EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat"}))
+        << "the list changes on the GUI thread";
+    panel.mainQueue.runDue();
+    EXPECT_EQ(editorNames(), (std::vector<std::string>{"current:Chat", "add:Notes"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,17 +27,17 @@ using SteadyClock = std::chrono::steady_clock;
 // Without a process descriptor (kernels before 5.3) the exit is noticed by looking this often.
 constexpr std::chrono::milliseconds exitCheckInterval{10};
 
-bool configureFileActions(posix_spawn_file_actions_t& actions, int outputFd) {
+bool configureFileActions(posix_spawn_file_actions_t& actions, int outputFd, int errorFd) {
     return posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO) == 0 &&
+           posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO) == 0 &&
            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) ==
-               0 &&
-           posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) ==
                0 &&
            posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
 }
 
 // The child starts with no blocked signal and every signal at its default action, whatever this
-// process (or the thread calling) has set up.
+// process (or the thread calling) has set up, as the leader of a process group of its own, so
+// that ending it can end whatever it started too.
 bool configureAttributes(posix_spawnattr_t& attributes) {
     sigset_t noSignals;
     sigset_t allSignals;
@@ -44,12 +45,14 @@ bool configureAttributes(posix_spawnattr_t& attributes) {
     sigfillset(&allSignals);
     return posix_spawnattr_setsigmask(&attributes, &noSignals) == 0 &&
            posix_spawnattr_setsigdefault(&attributes, &allSignals) == 0 &&
-           posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGMASK |
-                                                                    POSIX_SPAWN_SETSIGDEF)) == 0;
+           posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
+           posix_spawnattr_setflags(
+               &attributes, static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                               POSIX_SPAWN_SETPGROUP)) == 0;
 }
 
 std::optional<pid_t> spawn(const std::string& executable, const std::vector<std::string>& arguments,
-                           int outputFd) {
+                           int outputFd, int errorFd) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(executable.c_str()));
@@ -69,7 +72,7 @@ std::optional<pid_t> spawn(const std::string& executable, const std::vector<std:
     }
     pid_t child = -1;
     const bool started =
-        configureFileActions(actions, outputFd) && configureAttributes(attributes) &&
+        configureFileActions(actions, outputFd, errorFd) && configureAttributes(attributes) &&
         posix_spawn(&child, executable.c_str(), &actions, &attributes, argv.data(), environ) == 0;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -108,12 +111,18 @@ int pollTimeout(SteadyClock::duration remaining, bool canSeeExit) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(milliseconds.count(), 0));
 }
 
+// One of the child's output pipes and what has been read from it.
+struct Stream {
+    UniqueFd fd;
+    std::string bytes = {};
+};
+
 // Waits until there is output to read, the child has ended, or `remaining` has passed.
-void waitForActivity(const UniqueFd& output, const UniqueFd& exitNotice,
+void waitForActivity(const Stream& output, const Stream& error, const UniqueFd& exitNotice,
                      SteadyClock::duration remaining) {
-    std::array<pollfd, 2> watched{};
+    std::array<pollfd, 3> watched{};
     nfds_t count = 0;
-    for (const UniqueFd* fd : {&output, &exitNotice}) {
+    for (const UniqueFd* fd : {&output.fd, &error.fd, &exitNotice}) {
         if (fd->valid()) {
             watched[count++] = pollfd{.fd = fd->get(), .events = POLLIN, .revents = 0};
         }
@@ -121,7 +130,7 @@ void waitForActivity(const UniqueFd& output, const UniqueFd& exitNotice,
     ::poll(watched.data(), count, pollTimeout(remaining, exitNotice.valid()));
 }
 
-// Reads whatever output is available without blocking, keeping at most `limit` bytes; closes
+// Reads whatever output is available without blocking, keeping the first `limit` bytes; closes
 // the pipe at its end. False once the child has written more than `limit`.
 bool drain(UniqueFd& output, std::string& bytes, std::size_t limit) {
     std::array<char, 65536> buffer;
@@ -130,10 +139,9 @@ bool drain(UniqueFd& output, std::string& bytes, std::size_t limit) {
         const ssize_t count = ::read(output.get(), buffer.data(), buffer.size());
         if (count > 0) {
             const auto size = static_cast<std::size_t>(count);
-            withinLimit = withinLimit && bytes.size() + size <= limit;
-            if (withinLimit) {
-                bytes.append(buffer.data(), size);
-            }
+            const std::size_t room = limit - std::min(limit, bytes.size());
+            withinLimit = withinLimit && size <= room;
+            bytes.append(buffer.data(), std::min(size, room));
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -147,41 +155,53 @@ bool drain(UniqueFd& output, std::string& bytes, std::size_t limit) {
 
 enum class Ending { exited, outOfTime, tooMuchOutput };
 
-// Runs until the child has ended, `deadline` has passed or the output has grown past `limit`,
+// Reads what both pipes hold; false once the standard output has grown past its limit. What
+// comes on the standard error past its limit is dropped.
+bool drainBoth(Stream& output, Stream& error) {
+    drain(error.fd, error.bytes, PosixProcessRunner::maximumErrorSize);
+    return drain(output.fd, output.bytes, PosixProcessRunner::maximumOutputSize);
+}
+
+// Runs until the child has ended, `deadline` has passed or the output has grown past its limit,
 // collecting the output meanwhile.
-Ending waitForExit(pid_t child, UniqueFd& output, const UniqueFd& exitNotice,
-                   SteadyClock::time_point deadline, std::size_t limit, std::string& bytes,
-                   std::optional<int>& exitCode) {
+Ending waitForExit(pid_t child, Stream& output, Stream& error, const UniqueFd& exitNotice,
+                   SteadyClock::time_point deadline, std::optional<int>& exitCode) {
     while (!reaped(child, WNOHANG, exitCode)) {
         const auto now = SteadyClock::now();
         if (now >= deadline) {
             return Ending::outOfTime;
         }
-        waitForActivity(output, exitNotice, deadline - now);
-        if (!drain(output, bytes, limit)) {
+        waitForActivity(output, error, exitNotice, deadline - now);
+        if (!drainBoth(output, error)) {
             return Ending::tooMuchOutput;
         }
     }
-    return drain(output, bytes, limit) ? Ending::exited : Ending::tooMuchOutput;
+    return drainBoth(output, error) ? Ending::exited : Ending::tooMuchOutput;
 }
 
-// Output written while the child is being ended is read and dropped, so that a full pipe
-// cannot keep it from exiting.
-void end(pid_t child, UniqueFd& output, const UniqueFd& exitNotice) {
-    ::kill(child, SIGTERM);
+// Ends the child's whole process group, so that nothing it started keeps running: SIGTERM
+// first, SIGKILL once the child has exited or its grace has passed, for whatever of the group
+// outlived the first signal. The group's ID stays taken while any member lives, so the second
+// signal cannot reach another program. Output written meanwhile is read and dropped, so that a
+// full pipe cannot keep the child from exiting.
+void end(pid_t child, Stream& output, Stream& error, const UniqueFd& exitNotice) {
+    const pid_t group = -child;
+    ::kill(group, SIGTERM);
     const auto graceEnd = SteadyClock::now() + PosixProcessRunner::terminationGrace;
     std::optional<int> exitCode;
     while (!reaped(child, WNOHANG, exitCode)) {
         const auto now = SteadyClock::now();
         if (now >= graceEnd) {
-            ::kill(child, SIGKILL);
+            ::kill(group, SIGKILL);
             reaped(child, 0, exitCode);
             return;
         }
-        waitForActivity(output, exitNotice, graceEnd - now);
-        std::string dropped;
-        drain(output, dropped, 0);
+        waitForActivity(output, error, exitNotice, graceEnd - now);
+        output.bytes.clear();
+        error.bytes.clear();
+        drainBoth(output, error);
     }
+    ::kill(group, SIGKILL);
 }
 
 // Readable once the child has ended; invalid on kernels without pidfd_open. The system call is
@@ -195,33 +215,52 @@ UniqueFd processDescriptor(pid_t child) {
 PosixProcessRunner::PosixProcessRunner(std::chrono::milliseconds timeLimit)
     : timeLimit_(timeLimit) {}
 
+namespace {
+
+// A pipe whose reading end is this process's, without blocking, and whose writing end is for
+// the child.
+std::optional<std::pair<Stream, UniqueFd>> childPipe() {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    return std::pair{Stream{UniqueFd(ends[0])}, UniqueFd(ends[1])};
+}
+
+}  // namespace
+
 ProcessResult PosixProcessRunner::run(const std::string& executable,
                                       const std::vector<std::string>& arguments) {
     if (executable.empty() || executable.front() != '/') {
         return {};
     }
-    std::array<int, 2> ends{};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+    auto outputPipe = childPipe();
+    auto errorPipe = childPipe();
+    if (!outputPipe || !errorPipe) {
         return {};
     }
-    UniqueFd output(ends[0]);
-    UniqueFd childOutput(ends[1]);
+    auto& [output, childOutput] = *outputPipe;
+    auto& [error, childError] = *errorPipe;
     const auto deadline = SteadyClock::now() + timeLimit_;
-    const std::optional<pid_t> child = spawn(executable, arguments, childOutput.get());
+    const std::optional<pid_t> child =
+        spawn(executable, arguments, childOutput.get(), childError.get());
     childOutput.reset();
+    childError.reset();
     if (!child) {
         return {};
     }
-    ::fcntl(output.get(), F_SETFL, O_NONBLOCK);
     const UniqueFd exitNotice = processDescriptor(*child);
 
-    ProcessResult result{.launched = true};
-    const Ending ending = waitForExit(*child, output, exitNotice, deadline, maximumOutputSize,
-                                      result.standardOutput, result.exitStatus);
+    std::optional<int> exitStatus;
+    const Ending ending = waitForExit(*child, output, error, exitNotice, deadline, exitStatus);
     if (ending == Ending::exited) {
-        return result;
+        return {.launched = true,
+                .exitStatus = exitStatus,
+                .standardOutput = std::move(output.bytes),
+                .standardError = std::move(error.bytes)};
     }
-    end(*child, output, exitNotice);
+    end(*child, output, error, exitNotice);
     return {.launched = true, .timedOut = ending == Ending::outOfTime};
 }
 

@@ -8,10 +8,11 @@
 namespace velvane {
 
 // Starts programs directly with posix_spawn, in this process's environment: no shell, standard
-// input and standard error on /dev/null, no other descriptor of this process passed on.
-// Standard output is collected while the child runs and returned once it has ended; a child
-// that outlives the time limit is ended and its output dropped. Only the runner's own child is
-// waited for, so it is safe next to Qt's child handling.
+// input on /dev/null, no other descriptor of this process passed on, each child leading a
+// process group of its own. Standard output and the beginning of standard error are collected
+// while the child runs and returned once it has ended; a child that outlives the time limit is
+// ended together with everything in its process group, and its output dropped. Only the runner's
+// own child is waited for, so it is safe next to Qt's child handling.
 //
 // posix_spawn rather than QProcess, which in Qt 6.4 passes this process's open descriptors and
 // ignored signals on to the child: closing and resetting them came with Qt 6.6.
@@ -22,6 +23,8 @@ class PosixProcessRunner : public ProcessRunner {
     static constexpr std::chrono::milliseconds terminationGrace{250};
     // A child that prints more than this is ended as well, with no exit status and no output.
     static constexpr std::size_t maximumOutputSize = 16 * 1024 * 1024;
+    // What a child writes to its standard error past this is dropped.
+    static constexpr std::size_t maximumErrorSize = 64 * 1024;
 
     explicit PosixProcessRunner(std::chrono::milliseconds timeLimit = defaultTimeLimit);
 

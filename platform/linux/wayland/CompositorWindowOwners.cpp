@@ -12,7 +12,7 @@ constexpr int kMaximumTransientDepth = 8;
 }  // namespace
 
 CompositorWindowOwners::CompositorWindowOwners(const std::vector<CompositorWindow>& windows,
-                                               const DesktopEntryIndex& index,
+                                               const DesktopEntrySnapshot& index,
                                                DesktopEntryLocale locale)
     : index_(index),
       locale_(locale),

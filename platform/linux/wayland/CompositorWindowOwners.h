@@ -8,8 +8,8 @@
 #include "platform/linux/wayland/CompositorWindow.h"
 #include "platform/linux/xdg/ApplicationIdResolver.h"
 #include "platform/linux/xdg/ApplicationIdentity.h"
-#include "platform/linux/xdg/DesktopEntryIndex.h"
 #include "platform/linux/xdg/DesktopEntryLocale.h"
+#include "platform/linux/xdg/DesktopEntrySnapshot.h"
 
 namespace velvane {
 
@@ -19,7 +19,7 @@ namespace velvane {
 class CompositorWindowOwners {
   public:
     CompositorWindowOwners(const std::vector<CompositorWindow>& windows,
-                           const DesktopEntryIndex& index, DesktopEntryLocale locale);
+                           const DesktopEntrySnapshot& index, DesktopEntryLocale locale);
 
     // None for a window that names no application.
     std::optional<ApplicationIdentity> owner(const CompositorWindow& window, int depth = 0) const;
@@ -27,7 +27,7 @@ class CompositorWindowOwners {
   private:
     std::optional<ApplicationIdentity> ownIdentity(const CompositorWindow& window) const;
 
-    const DesktopEntryIndex& index_;
+    const DesktopEntrySnapshot& index_;
     DesktopEntryLocale locale_;
     ApplicationIdResolver resolver_;
     std::map<std::uint64_t, const CompositorWindow*> byId_;

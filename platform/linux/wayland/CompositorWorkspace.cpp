@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/linux/wayland/CompositorWindowOwners.h"
-#include "platform/linux/xdg/InstalledApplications.h"
 
 namespace velvane {
 
@@ -29,8 +28,9 @@ AppInstance& instanceFor(std::vector<AppInstance>& instances, const ApplicationI
 
 }  // namespace
 
-CompositorWorkspace::CompositorWorkspace(CompositorWindows& windows, std::int64_t ownProcessID)
-    : windows_(windows), ownProcessID_(ownProcessID) {}
+CompositorWorkspace::CompositorWorkspace(CompositorWindows& windows, std::int64_t ownProcessID,
+                                         SystemLog* log)
+    : windows_(windows), ownProcessID_(ownProcessID), installed_(log) {}
 
 std::vector<AppInstance> CompositorWorkspace::runningApplications() {
     return listInstances();
@@ -89,7 +89,11 @@ std::vector<std::uint64_t> CompositorWorkspace::stackingOrder() {
 }
 
 std::optional<std::uint64_t> CompositorWorkspace::focusedWindow() {
-    const auto instances = listInstances();
+    return focusedWindow(listInstances());
+}
+
+std::optional<std::uint64_t> CompositorWorkspace::focusedWindow(
+    const std::vector<AppInstance>& instances) {
     if (const auto active = windows_.activeWindow();
         WorkspaceChangeTracker::owning(instances, active)) {
         return active;
@@ -123,24 +127,18 @@ void CompositorWorkspace::stopObserving(Token token) {
 }
 
 std::vector<InstalledApplication> CompositorWorkspace::installedApplications() {
-    entries_.refresh();
-    return InstalledApplications::shown(entries_.files(), DesktopEntryLocale::fromEnvironment());
+    return installed_.applications();
 }
 
 std::optional<InstalledApplication> CompositorWorkspace::locateApplication(
     const std::string& bundleID) {
-    for (auto& application : installedApplications()) {
-        if (application.bundleID == bundleID) {
-            return std::move(application);
-        }
-    }
-    return std::nullopt;
+    return installed_.locate(bundleID);
 }
 
 std::vector<AppInstance> CompositorWorkspace::listInstances() {
     const std::vector<CompositorWindow> windows = windows_.windows();
-    entries_.refresh();
-    const CompositorWindowOwners owners(windows, entries_, DesktopEntryLocale::fromEnvironment());
+    const auto entries = installed_.entries().refresh();
+    const CompositorWindowOwners owners(windows, *entries, DesktopEntryLocale::fromEnvironment());
     std::vector<AppInstance> instances;
     for (const CompositorWindow& window : windows) {
         const auto identity = owners.owner(window);

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "platform/linux/wayland/CompositorWindows.h"
 #include "platform/linux/workspace/WorkspaceChangeTracker.h"
 #include "platform/linux/workspace/WorkspaceObservers.h"
-#include "platform/linux/xdg/DesktopEntryIndex.h"
+#include "platform/linux/xdg/InstalledApplicationCatalog.h"
 
 namespace velvane {
 
@@ -18,8 +19,10 @@ namespace velvane {
 // application ID and process, as on X11.
 class CompositorWorkspace : public Workspace {
   public:
-    // Windows of ownProcessID (Velvane's own) are never listed.
-    CompositorWorkspace(CompositorWindows& windows, std::int64_t ownProcessID);
+    // Windows of ownProcessID (Velvane's own) are never listed. Desktop entries passed over
+    // (no regular file, too large) are said once in the log.
+    CompositorWorkspace(CompositorWindows& windows, std::int64_t ownProcessID,
+                        SystemLog* log = nullptr);
     CompositorWorkspace(const CompositorWorkspace&) = delete;
     CompositorWorkspace& operator=(const CompositorWorkspace&) = delete;
 
@@ -37,6 +40,7 @@ class CompositorWorkspace : public Workspace {
 
     std::vector<std::uint64_t> stackingOrder() override;
     std::optional<std::uint64_t> focusedWindow() override;
+    std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) override;
     std::string displayName() override;
 
     std::optional<AppInstance> frontmostApplication() override;
@@ -47,7 +51,9 @@ class CompositorWorkspace : public Workspace {
     Token observeActivations(Observer observer) override;
     void stopObserving(Token token) override;
 
+    // Reads the desktop entries again only when the applications folders changed.
     std::vector<InstalledApplication> installedApplications() override;
+    // Looks in the desktop entries as last read, without looking at the folders again.
     std::optional<InstalledApplication> locateApplication(const std::string& bundleID) override;
 
   private:
@@ -57,7 +63,7 @@ class CompositorWorkspace : public Workspace {
 
     CompositorWindows& windows_;
     std::int64_t ownProcessID_;
-    DesktopEntryIndex entries_;
+    InstalledApplicationCatalog installed_;
     WorkspaceObservers observers_;
     WorkspaceChangeTracker changes_;
     bool watching_ = false;

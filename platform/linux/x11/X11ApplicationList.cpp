@@ -36,8 +36,8 @@ std::vector<AppInstance> X11ApplicationList::instances() const {
     if (!connection_.isUsable()) {
         return {};
     }
-    index_.refresh();
-    const ApplicationIdResolver resolver(index_, DesktopEntryLocale::fromEnvironment(),
+    const auto entries = index_.refresh();
+    const ApplicationIdResolver resolver(*entries, DesktopEntryLocale::fromEnvironment(),
                                          ApplicationIdFromSandbox::forProcess);
     X11ClientListing listing(connection_, resolver);
     std::vector<AppInstance> result;

@@ -63,8 +63,19 @@ bool X11PointerObserver::selectRawPresses() {
 }
 
 void X11PointerObserver::onReadable() {
+    // Judging a press asks the server where the pointer is, and events that arrive meanwhile are
+    // read off the socket with the answer: the notifier would not tell of them again.
+    if (reportPresses(&xcb_poll_for_event)) {
+        while (reportPresses(&xcb_poll_for_queued_event)) {
+        }
+    }
+}
+
+bool X11PointerObserver::reportPresses(NextEvent next) {
     std::vector<Button> presses;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.raw())) {
+    bool anyEvent = false;
+    while (xcb_generic_event_t* event = next(connection_.raw())) {
+        anyEvent = true;
         if (const std::optional<Button> button = pressedButton(*event)) {
             presses.push_back(*button);
         }
@@ -72,13 +83,14 @@ void X11PointerObserver::onReadable() {
     }
     if (xcb_connection_has_error(connection_.raw()) != 0) {
         notifier_->setEnabled(false);
-        return;
+        return false;
     }
     for (const Button button : presses) {
         if (!pointerIsOverOwnWindow()) {
             handler_(button);
         }
     }
+    return anyEvent;
 }
 
 std::optional<GlobalPointerObserver::Button> X11PointerObserver::pressedButton(

@@ -26,7 +26,12 @@ class X11PointerObserver : public GlobalPointerObserver {
 
   private:
     bool selectRawPresses();
+    using NextEvent = xcb_generic_event_t* (*)(xcb_connection_t*);
+
     void onReadable();
+    // Reports the presses among the events `next` hands out; false when it handed out none, or
+    // when the connection is lost.
+    bool reportPresses(NextEvent next);
     std::optional<Button> pressedButton(const xcb_generic_event_t& event) const;
     bool pointerIsOverOwnWindow();
 

@@ -5,13 +5,12 @@
 #include <unistd.h>
 #include <xcb/xcb_icccm.h>
 
-#include "platform/linux/xdg/InstalledApplications.h"
-
 namespace velvane {
 
-X11Workspace::X11Workspace()
+X11Workspace::X11Workspace(SystemLog* log)
     : connection_(std::make_unique<X11Connection>()),
-      applications_(*connection_, entries_, ::getpid()),
+      installed_(log),
+      applications_(*connection_, installed_.entries(), ::getpid()),
       watcher_(*connection_, [this](X11RootChanges changes) { onRootChanged(changes); }) {}
 
 X11Workspace::~X11Workspace() = default;
@@ -86,7 +85,11 @@ std::vector<std::uint64_t> X11Workspace::stackingOrder() {
 }
 
 std::optional<std::uint64_t> X11Workspace::focusedWindow() {
-    const auto instances = listInstances();
+    return focusedWindow(listInstances());
+}
+
+std::optional<std::uint64_t> X11Workspace::focusedWindow(
+    const std::vector<AppInstance>& instances) {
     if (const auto active = connection_->activeWindow();
         WorkspaceChangeTracker::owning(instances, active)) {
         return *active;
@@ -120,17 +123,11 @@ void X11Workspace::stopObserving(Token token) {
 }
 
 std::vector<InstalledApplication> X11Workspace::installedApplications() {
-    entries_.refresh();
-    return InstalledApplications::shown(entries_.files(), DesktopEntryLocale::fromEnvironment());
+    return installed_.applications();
 }
 
 std::optional<InstalledApplication> X11Workspace::locateApplication(const std::string& bundleID) {
-    for (auto& application : installedApplications()) {
-        if (application.bundleID == bundleID) {
-            return std::move(application);
-        }
-    }
-    return std::nullopt;
+    return installed_.locate(bundleID);
 }
 
 std::vector<AppInstance> X11Workspace::listInstances() {

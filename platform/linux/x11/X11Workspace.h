@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "platform/linux/workspace/WorkspaceChangeTracker.h"
 #include "platform/linux/workspace/WorkspaceObservers.h"
@@ -12,16 +13,19 @@
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11RootChanges.h"
 #include "platform/linux/x11/X11RootWatcher.h"
-#include "platform/linux/xdg/DesktopEntryIndex.h"
+#include "platform/linux/xdg/InstalledApplicationCatalog.h"
 
 namespace velvane {
 
 // The running applications of the X display named by $DISPLAY when the workspace is made, seen
 // through the window manager (EWMH), and the applications installed as desktop entries. A lost
-// connection leaves every list empty.
+// connection leaves every list empty. The desktop entries are first read on a thread of their
+// own as the workspace is made; installedApplications and locateApplication may be called from
+// any thread.
 class X11Workspace : public Workspace {
   public:
-    X11Workspace();
+    // Desktop entries passed over (no regular file, too large) are said once in the log.
+    explicit X11Workspace(SystemLog* log = nullptr);
     X11Workspace(const X11Workspace&) = delete;
     X11Workspace& operator=(const X11Workspace&) = delete;
     ~X11Workspace() override;
@@ -42,6 +46,7 @@ class X11Workspace : public Workspace {
     // The active window when another application's; otherwise the last such active window the
     // workspace saw while observing, if it is still listed.
     std::optional<std::uint64_t> focusedWindow() override;
+    std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) override;
     std::string displayName() override;
 
     // The instance that owns the active window.
@@ -56,7 +61,9 @@ class X11Workspace : public Workspace {
     Token observeActivations(Observer observer) override;
     void stopObserving(Token token) override;
 
+    // Reads the desktop entries again only when the applications folders changed.
     std::vector<InstalledApplication> installedApplications() override;
+    // Looks in the desktop entries as last read, without looking at the folders again.
     std::optional<InstalledApplication> locateApplication(const std::string& bundleID) override;
 
   private:
@@ -68,7 +75,7 @@ class X11Workspace : public Workspace {
     void reportActivation(const std::vector<AppInstance>& instances);
 
     std::unique_ptr<X11Connection> connection_;
-    DesktopEntryIndex entries_;
+    InstalledApplicationCatalog installed_;
     X11ApplicationList applications_;
     X11RootWatcher watcher_;
     WorkspaceObservers observers_;

@@ -18,7 +18,7 @@ const std::string& fallbackName(const WindowClass& wmClass) {
 
 }  // namespace
 
-ApplicationIdResolver::ApplicationIdResolver(const DesktopEntryIndex& index,
+ApplicationIdResolver::ApplicationIdResolver(const DesktopEntrySnapshot& index,
                                              DesktopEntryLocale locale, SandboxLookup sandbox)
     : index_(index), locale_(std::move(locale)), sandbox_(std::move(sandbox)) {}
 

@@ -7,8 +7,8 @@
 
 #include "platform/linux/xdg/ApplicationIdentity.h"
 #include "platform/linux/xdg/DesktopEntryFile.h"
-#include "platform/linux/xdg/DesktopEntryIndex.h"
 #include "platform/linux/xdg/DesktopEntryLocale.h"
+#include "platform/linux/xdg/DesktopEntrySnapshot.h"
 #include "platform/linux/xdg/WindowClassHints.h"
 
 namespace velvane {
@@ -23,7 +23,7 @@ class ApplicationIdResolver {
   public:
     using SandboxLookup = std::function<std::optional<std::string>(std::int64_t processID)>;
 
-    ApplicationIdResolver(const DesktopEntryIndex& index, DesktopEntryLocale locale,
+    ApplicationIdResolver(const DesktopEntrySnapshot& index, DesktopEntryLocale locale,
                           SandboxLookup sandbox);
 
     // None for a window without a class.
@@ -35,7 +35,7 @@ class ApplicationIdResolver {
     ApplicationIdentity identity(const std::string& id, const DesktopEntryFile* entry,
                                  const WindowClass& wmClass) const;
 
-    const DesktopEntryIndex& index_;
+    const DesktopEntrySnapshot& index_;
     DesktopEntryLocale locale_;
     SandboxLookup sandbox_;
 };

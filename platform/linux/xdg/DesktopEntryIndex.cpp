@@ -1,32 +1,101 @@
 #include "platform/linux/xdg/DesktopEntryIndex.h"
 
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "platform/linux/xdg/InstalledApplications.h"
 
 namespace velvane {
 
-void DesktopEntryIndex::refresh() {
-    const auto paths = InstalledApplications::entryFiles(InstalledApplications::folders());
-    auto current = stamps(paths);
-    if (scanned_ && current == stamps_) {
-        return;
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+}  // namespace
+
+DesktopEntryIndex::DesktopEntryIndex(SystemLog* log) : log_(log) {}
+
+std::shared_ptr<const DesktopEntrySnapshot> DesktopEntryIndex::refresh() {
+    return refresh(InstalledApplications::folders());
+}
+
+std::shared_ptr<const DesktopEntrySnapshot> DesktopEntryIndex::refresh(
+    const std::vector<std::filesystem::path>& folders) {
+    const std::lock_guard lock(mutex_);
+    auto stamps = folderStamps(folders);
+    if (!unchanged(folders, stamps)) {
+        rescan(folders, std::move(stamps));
     }
-    scanned_ = true;
-    stamps_ = std::move(current);
-    files_ = InstalledApplications::read(paths);
-    rebuildLookups();
+    return snapshot_;
 }
 
-const DesktopEntryFile* DesktopEntryIndex::byId(std::string_view id) const {
-    return find(byId_, files_, id);
+std::shared_ptr<const DesktopEntrySnapshot> DesktopEntryIndex::latest() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (snapshot_) {
+            return snapshot_;
+        }
+    }
+    return refresh();
 }
 
-const DesktopEntryFile* DesktopEntryIndex::byStartupWMClass(std::string_view wmClass) const {
-    return find(byStartupWMClass_, files_, wmClass);
+// The watch is asked even when the folders changed, so that it starts afresh after the rescan.
+bool DesktopEntryIndex::unchanged(const std::vector<std::filesystem::path>& folders,
+                                  const std::vector<FolderStamp>& stamps) {
+    const bool changesWatched = watching_ && watch_.takeChanges();
+    if (!snapshot_ || folders != folders_ || stamps != folderStamps_) {
+        return false;
+    }
+    if (watching_) {
+        return !changesWatched;
+    }
+    return fileStamps(InstalledApplications::entryFiles(folders)) == fileStamps_;
 }
 
-std::vector<DesktopEntryIndex::FileStamp> DesktopEntryIndex::stamps(
+// The watch starts before the listing, so that a change made while the files are read is
+// seen by the next refresh.
+void DesktopEntryIndex::rescan(const std::vector<std::filesystem::path>& folders,
+                               std::vector<FolderStamp> stamps) {
+    watching_ = watch_.watch(folders);
+    const auto files = InstalledApplications::entryFiles(folders);
+    fileStamps_ = watching_ ? std::vector<FileStamp>() : fileStamps(files);
+    DesktopEntryScan scan = InstalledApplications::readAll(files);
+    report(scan);
+    snapshot_ = std::make_shared<const DesktopEntrySnapshot>(std::move(scan.files));
+    folders_ = folders;
+    folderStamps_ = std::move(stamps);
+}
+
+void DesktopEntryIndex::report(const DesktopEntryScan& scan) {
+    for (const auto& [file, reason] : scan.skipped) {
+        if (log_ != nullptr && reported_.insert(file).second) {
+            log_->write("Velvane: desktop entry " + file.string() + " skipped: " + reason);
+        }
+    }
+}
+
+std::vector<DesktopEntryIndex::FolderStamp> DesktopEntryIndex::folderStamps(
+    const std::vector<std::filesystem::path>& folders) {
+    std::vector<FolderStamp> result;
+    result.reserve(folders.size());
+    for (const auto& folder : folders) {
+        struct stat status {};
+        FolderStamp stamp;
+        if (::stat(folder.c_str(), &status) == 0) {
+            stamp = {.exists = true,
+                     .device = static_cast<std::uintmax_t>(status.st_dev),
+                     .inode = static_cast<std::uintmax_t>(status.st_ino),
+                     .modifiedNanoseconds =
+                         status.st_mtim.tv_sec * kNanosecondsPerSecond + status.st_mtim.tv_nsec};
+        }
+        result.push_back(stamp);
+    }
+    return result;
+}
+
+std::vector<DesktopEntryIndex::FileStamp> DesktopEntryIndex::fileStamps(
     const std::vector<std::filesystem::path>& files) {
     std::vector<FileStamp> result;
     result.reserve(files.size());
@@ -37,28 +106,6 @@ std::vector<DesktopEntryIndex::FileStamp> DesktopEntryIndex::stamps(
         result.push_back(std::move(stamp));
     }
     return result;
-}
-
-void DesktopEntryIndex::rebuildLookups() {
-    byId_.clear();
-    byStartupWMClass_.clear();
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        const DesktopEntryFile& file = files_[i];
-        if (!file.isApplication()) {
-            continue;
-        }
-        byId_.emplace(file.id, i);
-        if (!file.entry.startupWMClass.empty()) {
-            byStartupWMClass_.emplace(file.entry.startupWMClass, i);
-        }
-    }
-}
-
-const DesktopEntryFile* DesktopEntryIndex::find(
-    const std::unordered_map<std::string, std::size_t>& map,
-    const std::vector<DesktopEntryFile>& files, std::string_view key) {
-    const auto found = map.find(std::string(key));
-    return found == map.end() ? nullptr : &files[found->second];
 }
 
 }  // namespace velvane

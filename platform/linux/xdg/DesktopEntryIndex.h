@@ -2,29 +2,46 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/linux/xdg/DesktopEntryFile.h"
+#include "platform/SystemLog.h"
+#include "platform/linux/xdg/DesktopEntryScan.h"
+#include "platform/linux/xdg/DesktopEntrySnapshot.h"
+#include "platform/linux/xdg/FolderChangeWatch.h"
 
 namespace velvane {
 
-// The desktop entries of the applications folders, looked up by desktop-file ID and by
-// StartupWMClass. Lookups see only application entries that are not Hidden, and the first
-// occurrence of a key wins.
+// The desktop entries of the applications folders, read again only when something in the
+// folders changed: the folders are watched through inotify, and their own coming, going and
+// replacement are seen from their status. Where they cannot be watched, every refresh compares
+// the size and modification time of each entry file instead. Any thread may use it; refreshes
+// are made one at a time.
 class DesktopEntryIndex {
   public:
-    // Reads the folders again when a file was added, removed or changed since the last refresh.
-    void refresh();
+    // Each file passed over (no regular file, too large) is said once in the log, if any.
+    explicit DesktopEntryIndex(SystemLog* log = nullptr);
 
-    // Every desktop entry found, in the order of the scan.
-    const std::vector<DesktopEntryFile>& files() const { return files_; }
-    const DesktopEntryFile* byId(std::string_view id) const;
-    const DesktopEntryFile* byStartupWMClass(std::string_view wmClass) const;
+    // The entries of these folders (those of InstalledApplications::folders() when none are
+    // given), read again when anything changed since the last refresh.
+    std::shared_ptr<const DesktopEntrySnapshot> refresh();
+    std::shared_ptr<const DesktopEntrySnapshot> refresh(
+        const std::vector<std::filesystem::path>& folders);
+    // The entries of the last refresh without looking at the folders; a refresh when there was
+    // none yet.
+    std::shared_ptr<const DesktopEntrySnapshot> latest();
 
   private:
+    struct FolderStamp {
+        bool exists = false;
+        std::uintmax_t device = 0;
+        std::uintmax_t inode = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FolderStamp&) const = default;
+    };
     struct FileStamp {
         std::filesystem::path path;
         std::filesystem::file_time_type modified;
@@ -32,17 +49,23 @@ class DesktopEntryIndex {
         bool operator==(const FileStamp&) const = default;
     };
 
-    static std::vector<FileStamp> stamps(const std::vector<std::filesystem::path>& files);
-    void rebuildLookups();
-    static const DesktopEntryFile* find(const std::unordered_map<std::string, std::size_t>& map,
-                                        const std::vector<DesktopEntryFile>& files,
-                                        std::string_view key);
+    static std::vector<FolderStamp> folderStamps(const std::vector<std::filesystem::path>& folders);
+    static std::vector<FileStamp> fileStamps(const std::vector<std::filesystem::path>& files);
+    bool unchanged(const std::vector<std::filesystem::path>& folders,
+                   const std::vector<FolderStamp>& stamps);
+    void rescan(const std::vector<std::filesystem::path>& folders, std::vector<FolderStamp> stamps);
+    void report(const DesktopEntryScan& scan);
 
-    bool scanned_ = false;
-    std::vector<FileStamp> stamps_;
-    std::vector<DesktopEntryFile> files_;
-    std::unordered_map<std::string, std::size_t> byId_;
-    std::unordered_map<std::string, std::size_t> byStartupWMClass_;
+    SystemLog* log_;
+    std::mutex mutex_;
+    std::shared_ptr<const DesktopEntrySnapshot> snapshot_;
+    std::vector<std::filesystem::path> folders_;
+    std::vector<FolderStamp> folderStamps_;
+    FolderChangeWatch watch_;
+    bool watching_ = false;
+    // Compared instead of the watch where the folders cannot be watched.
+    std::vector<FileStamp> fileStamps_;
+    std::set<std::filesystem::path> reported_;
 };
 
 }  // namespace velvane

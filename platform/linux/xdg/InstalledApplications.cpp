@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
+#include "platform/linux/xdg/DesktopEntryRead.h"
 #include "platform/linux/xdg/XdgDirectories.h"
 
 namespace velvane::InstalledApplications {
@@ -37,6 +40,42 @@ std::vector<std::filesystem::path> entryFilesIn(const std::filesystem::path& fol
     return files;
 }
 
+// Below this many files per thread, starting a thread costs more than it saves.
+constexpr std::size_t kFilesPerThread = 128;
+constexpr std::size_t kMostThreads = 8;
+
+std::size_t threadCountFor(std::size_t files) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(files / kFilesPerThread, std::size_t{1}, std::min(cores, kMostThreads));
+}
+
+// Reads files[i] into reads[i] for every i with i % stride == first.
+void readEvery(const std::vector<std::filesystem::path>& files,
+               std::vector<DesktopEntryRead>& reads, std::size_t first, std::size_t stride) {
+    for (std::size_t i = first; i < files.size(); i += stride) {
+        reads[i] = DesktopEntry::readFile(files[i]);
+    }
+}
+
+std::vector<DesktopEntryRead> readInParallel(const std::vector<std::filesystem::path>& files) {
+    std::vector<DesktopEntryRead> reads(files.size());
+    const std::size_t threads = threadCountFor(files.size());
+    std::vector<std::jthread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t first = 1; first < threads; ++first) {
+        helpers.emplace_back([&, first] { readEvery(files, reads, first, threads); });
+    }
+    readEvery(files, reads, 0, threads);
+    helpers.clear();
+    return reads;
+}
+
+std::string idOf(const std::filesystem::path& file) {
+    std::string id = file.filename().string();
+    id.resize(id.size() - kExtension.size());
+    return id;
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> folders() {
@@ -66,16 +105,22 @@ std::vector<std::filesystem::path> entryFiles(const std::vector<std::filesystem:
     return result;
 }
 
-std::vector<DesktopEntryFile> read(const std::vector<std::filesystem::path>& files) {
-    std::vector<DesktopEntryFile> result;
-    for (const auto& file : files) {
-        if (auto entry = DesktopEntry::read(file)) {
-            std::string id = file.filename().string();
-            id.resize(id.size() - kExtension.size());
-            result.push_back({std::move(id), file, std::move(*entry)});
+DesktopEntryScan readAll(const std::vector<std::filesystem::path>& files) {
+    std::vector<DesktopEntryRead> reads = readInParallel(files);
+    DesktopEntryScan scan;
+    scan.files.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (reads[i].entry) {
+            scan.files.push_back({idOf(files[i]), files[i], std::move(*reads[i].entry)});
+        } else if (!reads[i].skipped.empty()) {
+            scan.skipped.emplace_back(files[i], std::move(reads[i].skipped));
         }
     }
-    return result;
+    return scan;
+}
+
+std::vector<DesktopEntryFile> read(const std::vector<std::filesystem::path>& files) {
+    return readAll(files).files;
 }
 
 std::vector<DesktopEntryFile> scan(const std::vector<std::filesystem::path>& folders) {

@@ -6,6 +6,7 @@
 #include "platform/InstalledApplication.h"
 #include "platform/linux/xdg/DesktopEntryFile.h"
 #include "platform/linux/xdg/DesktopEntryLocale.h"
+#include "platform/linux/xdg/DesktopEntryScan.h"
 
 namespace velvane::InstalledApplications {
 
@@ -18,7 +19,11 @@ std::vector<std::filesystem::path> folders();
 // within a folder. A folder that cannot be listed contributes nothing.
 std::vector<std::filesystem::path> entryFiles(const std::vector<std::filesystem::path>& folders);
 
-// The files that are readable UTF-8 desktop entries, in the order given.
+// The files that are readable UTF-8 desktop entries, in the order given, and those passed over
+// as no regular file or too large. Large lists are read by several threads at once.
+DesktopEntryScan readAll(const std::vector<std::filesystem::path>& files);
+
+// readAll's entries.
 std::vector<DesktopEntryFile> read(const std::vector<std::filesystem::path>& files);
 
 // read(entryFiles(folders)).

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/system/ReplacementTemporaries.h"
 #include "platform/linux/system/UniqueFd.h"
 #include "platform/linux/xdg/DesktopEntry.h"
 #include "platform/linux/xdg/XdgDirectories.h"
@@ -157,13 +158,16 @@ std::optional<std::string> XdgAutostartEntry::write() const {
     if (auto error = ensureDirectory(directory)) {
         return error;
     }
-    std::string temporaryName = (directory / ("." + std::string(fileName) + ".XXXXXX")).string();
-    UniqueFd fd(::mkostemp(temporaryName.data(), O_CLOEXEC));
+    ReplacementTemporaries::removeStale(directory,
+                                        [](std::string_view name) { return name == fileName; });
+    std::string temporaryName;
+    const UniqueFd fd = ReplacementTemporaries::create(directory, fileName, temporaryName);
     if (!fd.valid()) {
         return failure("cannot write in", directory, errno);
     }
-    const bool written = ::fchmod(fd.get(), 0644) == 0 && writeAll(fd.get(), contents()) &&
-                         ::fsync(fd.get()) == 0 && fd.close();
+    // Renamed while still open, so that the temporary stays locked until it is the entry.
+    const bool written =
+        ::fchmod(fd.get(), 0644) == 0 && writeAll(fd.get(), contents()) && ::fsync(fd.get()) == 0;
     const int writeError = errno;
     if (!written || ::rename(temporaryName.c_str(), file_.c_str()) != 0) {
         const int error = written ? errno : writeError;

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/system/RegularFile.h"
+#include "platform/linux/system/ReplacementTemporaries.h"
 #include "platform/linux/system/UniqueFd.h"
 #include "platform/linux/xdg/XdgDirectories.h"
 
@@ -28,6 +30,12 @@ bool isPlainFileName(std::string_view key) {
            key.find('\0') == std::string_view::npos;
 }
 
+// Without blocking: opening a FIFO put in place of a value would otherwise wait for a writer
+// that may never come. Only regular files are then read.
+int openForReading(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -40,40 +48,6 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-std::optional<std::string> readAll(int fd, std::uintmax_t limit) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::uintmax_t>(status.st_size) > limit) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[16384];
-    while (true) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > limit) {
-            return std::nullopt;
-        }
-    }
-}
-
-// A hidden name beside the value's file, completed by mkostemp.
-std::string temporaryFileName(std::string_view key) {
-    std::string name = ".";
-    name.append(key);
-    name.append(".XXXXXX");
-    return name;
 }
 
 bool syncDirectory(const std::filesystem::path& directory) {
@@ -223,14 +197,15 @@ std::optional<std::filesystem::path> writeSetAsideCopy(int source,
                                                        std::string_view key,
                                                        std::string_view timeStamp,
                                                        unsigned firstAttempt) {
-    std::string temporaryName = (directory / temporaryFileName(key)).string();
-    UniqueFd fd(::mkostemp(temporaryName.data(), O_CLOEXEC));
+    std::string temporaryName;
+    const UniqueFd fd = ReplacementTemporaries::create(directory, key, temporaryName);
     if (!fd.valid()) {
         return std::nullopt;
     }
+    // Moved into place while still open, so that it stays locked until then.
     const bool written = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 &&
                          copyAll(source, fd.get(), XdgDefaultsDatabase::maximumSetAsideSize) &&
-                         ::fsync(fd.get()) == 0 && fd.close();
+                         ::fsync(fd.get()) == 0;
     auto copy = written
                     ? moveToFreeSetAsideName(temporaryName, directory, key, timeStamp, firstAttempt)
                     : std::nullopt;
@@ -319,11 +294,11 @@ std::optional<std::string> XdgDefaultsDatabase::data(std::string_view key) const
     if (!file) {
         return std::nullopt;
     }
-    UniqueFd fd(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd(openForReading(*file));
     if (!fd.valid()) {
         return std::nullopt;
     }
-    return readAll(fd.get(), maximumValueSize);
+    return RegularFile::readOpen(fd.get(), maximumValueSize).bytes;
 }
 
 bool XdgDefaultsDatabase::contains(std::string_view key) const {
@@ -341,7 +316,7 @@ std::optional<std::string> XdgDefaultsDatabase::setAside(std::string_view key) {
     if (!file) {
         return std::nullopt;
     }
-    UniqueFd source(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    UniqueFd source(openForReading(*file));
     if (!source.valid() || !isCopyableFile(source.get(), maximumSetAsideSize)) {
         return std::nullopt;
     }
@@ -369,12 +344,14 @@ bool XdgDefaultsDatabase::set(std::string_view key, std::string_view bytes) {
     if (!file || !ensureDirectory() || !mayReplace(*file)) {
         return false;
     }
-    std::string temporaryName = (directory_ / temporaryFileName(key)).string();
-    UniqueFd fd(::mkostemp(temporaryName.data(), O_CLOEXEC));
+    ReplacementTemporaries::removeStale(directory_, isPlainFileName);
+    std::string temporaryName;
+    const UniqueFd fd = ReplacementTemporaries::create(directory_, key, temporaryName);
     if (!fd.valid()) {
         return false;
     }
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() &&
+    // Renamed while still open, so that the temporary stays locked until it is the value.
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
                          ::rename(temporaryName.c_str(), file->c_str()) == 0;
     if (!written) {
         ::unlink(temporaryName.c_str());

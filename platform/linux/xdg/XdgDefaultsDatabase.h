@@ -13,6 +13,9 @@ namespace velvane {
 // Keeps each key's bytes in a file of its own in one folder. A value is replaced atomically, so
 // that a write interrupted at any point leaves either the previous or the new value.
 //
+// A save first removes the temporaries that writers killed in the middle of a save left behind
+// (see ReplacementTemporaries), never one of a save still in progress.
+//
 // A value set aside is copied to "<key>.damaged-<UTC time>" in the same folder, the time written
 // as YYYYMMDD-HHMMSS.mmm and followed by "-2", "-3", ... when that name is taken.
 //

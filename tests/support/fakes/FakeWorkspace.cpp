@@ -123,6 +123,7 @@ std::vector<AppInstance> FakeWorkspace::runningApplications() {
     for (const AppInstance& instance : running_) {
         instances.push_back(listed(instance));
     }
+    listingTaken();
     return instances;
 }
 
@@ -133,6 +134,7 @@ std::vector<AppInstance> FakeWorkspace::runningApplications(const std::string& b
             matching.push_back(listed(instance));
         }
     }
+    listingTaken();
     return matching;
 }
 
@@ -180,11 +182,16 @@ std::vector<std::uint64_t> FakeWorkspace::stackingOrder() {
     return stack_;
 }
 
+// Judged against a listing of its own, as a display would need one.
 std::optional<std::uint64_t> FakeWorkspace::focusedWindow() {
-    if (focus_ && owner(*focus_) != nullptr) {
-        return focus_;
-    }
-    return std::nullopt;
+    return focusedWindow(runningApplications());
+}
+
+std::optional<std::uint64_t> FakeWorkspace::focusedWindow(const std::vector<AppInstance>& running) {
+    const bool listed =
+        focus_ && std::any_of(running.begin(), running.end(),
+                              [&](const AppInstance& i) { return contains(i.windows, *focus_); });
+    return listed ? focus_ : std::nullopt;
 }
 
 std::optional<AppInstance> FakeWorkspace::frontmostApplication() {
@@ -214,6 +221,7 @@ void FakeWorkspace::stopObserving(Token token) {
 }
 
 std::vector<InstalledApplication> FakeWorkspace::installedApplications() {
+    ++installedListings_;
     return installed_;
 }
 
@@ -295,6 +303,13 @@ void FakeWorkspace::deliver(Event event, const AppInstance& instance) {
     }
     for (const Observer& observer : matching) {
         observer(instance);
+    }
+}
+
+void FakeWorkspace::listingTaken() {
+    ++listingCount_;
+    if (afterListing) {
+        afterListing();
     }
 }
 

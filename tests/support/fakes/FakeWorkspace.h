@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,8 +38,16 @@ class FakeWorkspace : public Workspace {
     bool isMinimized(std::uint64_t window) const;
     const std::vector<std::uint64_t>& stack() const { return stack_; }
     const std::vector<std::string>& requests() const { return requests_; }
+    // How many times the running applications were listed, whole or for one identifier.
+    int listingCount() const { return listingCount_; }
+    // Runs after each listing has been taken and before it is returned, as the display changes
+    // between a listing and the requests that follow it.
+    std::function<void()> afterListing;
     void clearRequests() { requests_.clear(); }
     std::size_t observerCount() const { return observers_.size(); }
+    // How often the installed applications were listed, each a scan of the desktop entries on
+    // a real system.
+    int installedListings() const { return installedListings_; }
 
     std::vector<AppInstance> runningApplications() override;
     std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
@@ -48,6 +57,7 @@ class FakeWorkspace : public Workspace {
     void activateIgnoringOtherApps(const AppInstance& instance) override;
     std::vector<std::uint64_t> stackingOrder() override;
     std::optional<std::uint64_t> focusedWindow() override;
+    std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) override;
     std::string displayName() override { return displayName_; }
     std::optional<AppInstance> frontmostApplication() override;
     std::optional<AppInstance> menuBarOwningApplication() override;
@@ -72,6 +82,7 @@ class FakeWorkspace : public Workspace {
     void setMinimized(AppInstance& instance, std::uint64_t window, bool minimized);
     void record(const char* request, const AppInstance& instance);
     void deliver(Event event, const AppInstance& instance);
+    void listingTaken();
 
     std::vector<AppInstance> running_;
     std::vector<InstalledApplication> installed_;
@@ -81,6 +92,8 @@ class FakeWorkspace : public Workspace {
     std::map<Token, Registration> observers_;
     Token nextToken_ = 1;
     std::vector<std::string> requests_;
+    int listingCount_ = 0;
+    int installedListings_ = 0;
 };
 
 }  // namespace velvane::testing

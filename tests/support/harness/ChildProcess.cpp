@@ -132,6 +132,7 @@ bool ChildProcess::hasExited() {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
+        waitStatus_ = status;
         return true;
     }
     return false;
@@ -183,7 +184,9 @@ void ChildProcess::stop(std::chrono::milliseconds timeLimit) {
         if (SteadyClock::now() >= deadline) {
             ::kill(pid_, SIGKILL);
             int status = 0;
-            ::waitpid(pid_, &status, 0);
+            if (::waitpid(pid_, &status, 0) == pid_) {
+                waitStatus_ = status;
+            }
             pid_ = -1;
             return;
         }

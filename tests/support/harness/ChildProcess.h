@@ -37,6 +37,8 @@ class ChildProcess {
 
     pid_t pid() const { return pid_; }
     bool hasExited();
+    // How the program ended, as waitpid(2) reported it; none until it has been reaped.
+    std::optional<int> waitStatus() const { return waitStatus_; }
 
     bool writeLine(const std::string& line);
     // The next line the program prints, without its newline; none when it closes its output or
@@ -48,6 +50,7 @@ class ChildProcess {
 
   private:
     pid_t pid_ = -1;
+    std::optional<int> waitStatus_;
     int input_ = -1;
     int output_ = -1;
     std::string buffered_;

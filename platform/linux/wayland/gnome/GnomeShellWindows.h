@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <chrono>
+#include <memory>
+
+#include "platform/SystemLog.h"
+#include "platform/linux/wayland/CompositorWindows.h"
+#include "platform/linux/wayland/gnome/ShellReachability.h"
+
+namespace velvane {
+
+// GNOME Shell's windows through Velvane's Shell extension, on one bus connection. The listing is
+// kept from the last answer and asked again, with a short time limit, only after the extension
+// said something changed or Velvane asked for a change itself; requests go out without waiting.
+// When the extension is not installed or not enabled, or the Shell does not answer, Velvane says
+// which once in the log (again only after it had come back), sees no window and does nothing;
+// enabling the extension later, or a restarted Shell, is noticed from the Shell's own signals.
+class GnomeShellWindows : public QObject, public CompositorWindows {
+    Q_OBJECT
+
+  public:
+    static constexpr std::chrono::milliseconds defaultCallTimeLimit{1000};
+
+    GnomeShellWindows(const QDBusConnection& connection, SystemLog& log,
+                      std::chrono::milliseconds callTimeLimit = defaultCallTimeLimit);
+    GnomeShellWindows(const GnomeShellWindows&) = delete;
+    GnomeShellWindows& operator=(const GnomeShellWindows&) = delete;
+    ~GnomeShellWindows() override;
+
+    bool available() override;
+    std::vector<CompositorWindow> windows() override;
+    std::optional<std::uint64_t> activeWindow() override;
+    void minimize(std::uint64_t window) override;
+    void unminimize(std::uint64_t window) override;
+    void activate(std::uint64_t window) override;
+    void setChangeHandler(ChangeHandler handler) override;
+    std::string displayName() override;
+
+  private slots:
+    void receiveChanged();
+    void receiveExtensionStateChanged(const QString& uuid, const QVariantMap& state);
+
+  private:
+    void listenToShell();
+    void markChanged();
+    void refreshIfChanged();
+    void refresh();
+    bool readListing(const QDBusMessage& reply);
+    ShellReachability reachabilityAfter(const QDBusMessage& reply);
+    bool shellKnowsExtension();
+    void reach(ShellReachability reachability);
+    void request(const char* method, std::uint64_t window);
+
+    QDBusConnection connection_;
+    SystemLog& log_;
+    int callTimeLimitMilliseconds_;
+    QDBusServiceWatcher shellWatcher_;
+    std::string displayName_;
+    ChangeHandler changed_;
+    bool stale_ = true;
+    ShellReachability reachability_ = ShellReachability::unknown;
+    std::vector<CompositorWindow> windows_;
+    std::optional<std::uint64_t> active_;
+};
+
+// The windows of the GNOME Shell session Velvane runs in, over the session bus; needs the Qt
+// application object. Its log gets the line that says the extension is missing.
+std::unique_ptr<CompositorWindows> makeGnomeShellWindows(SystemLog& log);
+
+}  // namespace velvane

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace velvane {
+
+// How far Velvane's last call reached into GNOME Shell.
+enum class ShellReachability {
+    // Nothing asked yet.
+    unknown,
+    // The extension answered.
+    extensionAnswers,
+    // The Shell answers and knows the extension, but its object is not there: not enabled.
+    extensionDisabled,
+    // The Shell answers but does not know the extension: not installed where it looks.
+    extensionNotInstalled,
+    // No GNOME Shell on the session bus.
+    shellMissing,
+    // The Shell did not answer within the time limit, or the answer made no sense.
+    noAnswer,
+};
+
+}  // namespace velvane

@@ -1,0 +1,188 @@
+// Privacy mode as the application runs it, on GNOME Shell: Fix Everything and the hide engine
+// over SystemAppHiding over the compositor workspace over Velvane's Shell extension, with a
+// native Wayland client and XWayland clients.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Velvane/privacy/FixEverything.h"
+#include "Velvane/privacy/PrivateAppsInspector.h"
+#include "Velvane/privacy/SystemAppHiding.h"
+#include "Velvane/privacy/WorkspaceObserver.h"
+#include "core/HideEngine.h"
+#include "platform/linux/wayland/CompositorWorkspace.h"
+#include "tests/linux/GnomeShellFixture.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
+
+namespace velvane::testing {
+namespace {
+
+using Ids = std::vector<std::uint64_t>;
+
+class GnomeShellPrivacyModeTest : public GnomeShellFixture {
+  protected:
+    void SetUp() override {
+        GnomeShellFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        workspace = std::make_unique<CompositorWorkspace>(*windows, ::getpid());
+        hiding = std::make_unique<SystemAppHiding>(*workspace);
+        engine = std::make_unique<HideEngine>(*hiding);
+    }
+
+    void TearDown() override {
+        engine.reset();
+        hiding.reset();
+        workspace.reset();
+        GnomeShellFixture::TearDown();
+    }
+
+    void fixEverything(const std::vector<TargetApp>& targets) {
+        Preferences preferences;
+        preferences.targetApps = targets;
+        store.save(preferences);
+        FixEverything::run(*engine, store, desktop);
+    }
+
+    // Whether the workspace lists the window as minimized.
+    bool seenMinimized(std::uint64_t window) {
+        for (const AppInstance& instance : workspace->runningApplications()) {
+            const auto& minimized = instance.minimizedWindows;
+            if (std::find(minimized.begin(), minimized.end(), window) != minimized.end()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::uint64_t windowIdOf(const ChildProcess& client) {
+        const auto window = waitForWindowOf(client);
+        if (!window) {
+            throw std::runtime_error("no window");
+        }
+        return window->id;
+    }
+
+    const std::vector<TargetApp> privateApps = {{notesID, "Notes"}, {diaryID, "Diary"}};
+
+    InMemoryDefaultsDatabase defaults;
+    PreferencesStore store{defaults};
+    InMemoryDefaultsDatabase desktopState;
+    RecordingProcessRunner runner;
+    const DesktopContext desktop{runner, DesktopEnvironment::other, desktopState, "/nonexistent"};
+    std::unique_ptr<CompositorWorkspace> workspace;
+    std::unique_ptr<SystemAppHiding> hiding;
+    std::unique_ptr<HideEngine> engine;
+};
+
+TEST_F(GnomeShellPrivacyModeTest, FixEverythingHidesBothKindsAndRestoreBringsBackExactlyThose) {
+    const auto notes = windowIdOf(startNotes());
+    // Diary runs as two processes; the user had minimized the second one's window.
+    const auto diary = windowIdOf(startXterm("Diary"));
+    const auto minimizedDiary = windowIdOf(startXterm("Diary"));
+    const auto other = windowIdOf(startXterm("Other"));
+    ASSERT_TRUE(shell->ask("Minimize", minimizedDiary));
+    ASSERT_TRUE(waitUntil([&] { return shellMinimized(minimizedDiary) == true; }, patience));
+    // The Shell tells of the change when it is next idle, which may come after its answer.
+    ASSERT_TRUE(waitUntil([&] { return seenMinimized(minimizedDiary); }, patience));
+    ASSERT_EQ(workspace->runningApplications(diaryID).size(), 2u);
+    EXPECT_EQ(PrivateAppsInspector::report(*workspace, privateApps).visibleCount, 2);
+
+    fixEverything(privateApps);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return allMinimized({notes, diary, minimizedDiary});
+        },
+        patience))
+        << "a private window stayed on screen";
+    EXPECT_EQ(hiding->isHidden(notesID), true);
+    EXPECT_EQ(hiding->isHidden(diaryID), true);
+    EXPECT_EQ(PrivateAppsInspector::report(*workspace, privateApps).visibleCount, 0);
+    EXPECT_EQ(shellMinimized(other), false);
+
+    engine->deactivate();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return noneMinimized({notes, diary});
+        },
+        patience))
+        << "Restore left a window hidden";
+    EXPECT_EQ(shellMinimized(minimizedDiary), true)
+        << "Restore showed a window the user had minimized";
+    EXPECT_EQ(shellMinimized(other), false);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+}
+
+TEST_F(GnomeShellPrivacyModeTest, APrivateWindowActivatedWhileHiddenIsHiddenAgain) {
+    WorkspaceObserver observer(*workspace);
+    std::vector<std::string> appeared;
+    observer.onAppAppeared = [&](const std::string& bundleID) {
+        appeared.push_back(bundleID);
+        engine->reapply(bundleID);
+    };
+    observer.start();
+    const auto notes = windowIdOf(startNotes());
+    const auto diary = windowIdOf(startXterm("Diary"));
+    const auto other = windowIdOf(startXterm("Other"));
+
+    // The user works in another application; new windows may take the focus a little after
+    // they are listed, so it is settled first.
+    ASSERT_TRUE(shell->ask("Activate", other));
+    ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == other; }, patience));
+
+    fixEverything(privateApps);
+    ASSERT_TRUE(waitUntil([&] { return allMinimized({notes, diary}); }, patience));
+    for (const auto window : {notes, diary}) {
+        ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == other; }, patience))
+            << "the focus went back to the user's application";
+        appeared.clear();
+        // As a click on the application in the dash would.
+        ASSERT_TRUE(shell->ask("Activate", window));
+        EXPECT_TRUE(waitUntil([&] { return !appeared.empty(); }, patience))
+            << "the activation was reported";
+        EXPECT_TRUE(waitUntil([&] { return shellMinimized(window) == true; }, patience))
+            << "the activated private window was hidden again";
+    }
+    EXPECT_EQ(shellMinimized(other), false);
+
+    engine->deactivate();
+    EXPECT_TRUE(waitUntil([&] { return noneMinimized({notes, diary}); }, patience));
+}
+
+TEST_F(GnomeShellPrivacyModeTest, APrivateApplicationStartedWhilePrivacyModeIsOnIsHidden) {
+    WorkspaceObserver observer(*workspace);
+    observer.onAppAppeared = [&](const std::string& bundleID) { engine->reapply(bundleID); };
+    observer.start();
+    const auto other = windowIdOf(startXterm("Other"));
+    engine->activate({notesID, diaryID});
+
+    const auto notes = windowIdOf(startNotes());
+    EXPECT_TRUE(waitUntil([&] { return shellMinimized(notes) == true; }, patience))
+        << "the launched private application was hidden";
+    EXPECT_EQ(shellMinimized(other), false);
+}
+
+TEST_F(GnomeShellPrivacyModeTest, AnExtensionDisabledDuringPrivacyModeHidesNothingAndLosesNothing) {
+    const auto notes = windowIdOf(startNotes());
+    ASSERT_TRUE(shell->setExtensionEnabled(false));
+    ASSERT_TRUE(waitUntil([&] { return !windows->available(); }, patience));
+
+    fixEverything(privateApps);
+    EXPECT_EQ(hiding->isRunning(notesID), false) << "nothing is seen, so nothing is hidden";
+    EXPECT_EQ(shell->extensionState(), 2);
+    ASSERT_TRUE(shell->setExtensionEnabled(true));
+    ASSERT_TRUE(waitUntil([&] { return windows->available(); }, patience));
+    EXPECT_EQ(shellMinimized(notes), false);
+    engine->deactivate();
+    EXPECT_EQ(shellMinimized(notes), false);
+    EXPECT_EQ(log.lines().size(), 2u) << "one line when it went, one when it came back";
+}
+
+}  // namespace
+}  // namespace velvane::testing

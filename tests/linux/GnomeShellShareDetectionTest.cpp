@@ -1,0 +1,222 @@
+// Share detection on GNOME Shell: a screen cast started through the Shell's own screen-cast API
+// (as the desktop portal starts one) makes a real PipeWire stream, which the screen-cast
+// watcher sees; with Velvane's delegate running over the Shell's windows, it turns privacy mode
+// on, says so in a notice, and its end turns privacy mode off again.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Velvane/app/AppDelegate.h"
+#include "Velvane/runtime/QtMainQueue.h"
+#include "Velvane/runtime/SystemClock.h"
+#include "platform/linux/dbus/FreedesktopNotificationCenter.h"
+#include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
+#include "platform/linux/wayland/CompositorSystemInfo.h"
+#include "platform/linux/wayland/CompositorWorkspace.h"
+#include "tests/linux/GnomeShellFixture.h"
+#include "tests/support/fakes/FakeGlobalShortcutService.h"
+#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/ManualPointerObserver.h"
+#include "tests/support/fakes/RecordingCamera.h"
+#include "tests/support/fakes/RecordingMicrophone.h"
+#include "tests/support/fakes/RecordingPopover.h"
+#include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/fakes/RecordingStatusItem.h"
+#include "tests/support/fakes/RecordingWizardWindow.h"
+#include "tests/support/fakes/ScriptedSaveDialog.h"
+#include "tests/support/fakes/ScriptedScreens.h"
+#include "tests/support/harness/GnomeShellScreenCast.h"
+#include "tests/support/harness/PipeWireHarness.h"
+#include "tests/support/harness/TestNotificationServer.h"
+
+namespace velvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Three seconds between the share monitor's looks, and some to spare.
+constexpr auto kDetectionPatience = 15s;
+
+class NoSettingsLinks : public SettingsLinks {
+  public:
+    void open(std::string_view) override {}
+};
+
+// GNOME Shell whose screen casts go to a private PipeWire, with the harness's notification
+// server on the Shell's bus ahead of the Shell's own.
+class GnomeShellShareDetectionTest : public GnomeShellFixture {
+  protected:
+    void SetUp() override {
+        if (const auto missing = PipeWireHarness::missingProgram()) {
+            GTEST_SKIP() << *missing << " is not installed (see VELVANE_GNOME_TEST_PACKAGES)";
+        }
+        if (const auto missing = GnomeShellHarness::missingProgram()) {
+            GTEST_SKIP() << *missing << " is not installed (see VELVANE_GNOME_TEST_PACKAGES)";
+        }
+        pipeWire = std::make_unique<PipeWireHarness>();
+        auto shellOptions = options();
+        shellOptions.pipeWireRuntime = pipeWire->runtimeDirectory();
+        shellOptions.startShell = false;
+        shell = std::make_unique<GnomeShellHarness>(shellOptions);
+        notices = std::make_unique<TestNotificationServer>(shell->busAddress());
+        shell->start();
+        windows = std::make_unique<GnomeShellWindows>(shell->bus(), log);
+    }
+
+    void TearDown() override {
+        windows.reset();
+        notices.reset();
+        shell.reset();
+        pipeWire.reset();
+    }
+
+    // The Shell's screen-cast nodes on PipeWire, as pw-dump lists them.
+    int shellCastNodes() {
+        const ProcessResult dump = pipeWire->run({"pw-dump"});
+        int count = 0;
+        for (const QJsonValue object :
+             QJsonDocument::fromJson(QByteArray::fromStdString(dump.standardOutput)).array()) {
+            const QJsonObject props =
+                object[QStringLiteral("info")][QStringLiteral("props")].toObject();
+            count += object[QStringLiteral("type")] == QStringLiteral("PipeWire:Interface:Node") &&
+                             props[QStringLiteral("media.name")] ==
+                                 QStringLiteral("meta-screen-cast-src")
+                         ? 1
+                         : 0;
+        }
+        return count;
+    }
+
+    std::optional<ReceivedNotice> notice(const QString& summary) const {
+        for (const ReceivedNotice& received : notices->notices()) {
+            if (received.summary == summary) {
+                return received;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<PipeWireHarness> pipeWire;
+    std::unique_ptr<TestNotificationServer> notices;
+};
+
+TEST_F(GnomeShellShareDetectionTest, TheShellsScreenCastIsAStreamTheWatcherSees) {
+    RecordingSystemLog watcherLog;
+    PipeWireScreenCastWatcher watcher(watcherLog);
+    EXPECT_FALSE(watcher.isPresent());
+
+    GnomeShellScreenCast cast(shell->bus());
+    EXPECT_TRUE(waitUntil([&] { return watcher.isPresent(); }, patience))
+        << "the cast is a screen-cast producer\n"
+        << shell->log();
+    EXPECT_EQ(shellCastNodes(), 1) << "made by the Shell on the harness's PipeWire";
+
+    cast.stop();
+    EXPECT_TRUE(waitUntil([&] { return !watcher.isPresent(); }, patience));
+    EXPECT_EQ(shellCastNodes(), 0);
+    EXPECT_EQ(watcherLog.lines(), std::vector<std::string>{}) << "PipeWire was there all along";
+}
+
+TEST_F(GnomeShellShareDetectionTest, AScreenCastTurnsPrivacyModeOnUntilItEnds) {
+    ChildProcess& notesClient = startNotes();
+    ChildProcess& diaryClient = startXterm("Diary");
+    const auto notes = waitForWindowOf(notesClient);
+    const auto diary = waitForWindowOf(diaryClient);
+    const auto other = waitForWindowOf(startXterm("Other"));
+    ASSERT_TRUE(notes && diary && other);
+
+    InMemoryDefaultsDatabase defaults;
+    PreferencesStore store(defaults);
+    Preferences preferences;
+    preferences.targetApps = {{notesID, "Notes"}, {diaryID, "Diary"}};
+    preferences.hasOnboarded = true;
+    preferences.autoDetectEnabled = true;
+    preferences.autoDetectMode = AutoDetectMode::activateAndNotify;
+    store.save(preferences);
+
+    CompositorWorkspace workspace(*windows, ::getpid());
+    CompositorSystemInfo systemInfo(*windows);
+    PipeWireScreenCastWatcher watcher(log);
+    FreedesktopNotificationCenter notificationCenter(shell->busAddress(), 5s);
+    std::vector<std::string> record;
+    InMemoryDefaultsDatabase desktopState;
+    RecordingProcessRunner processes;
+    QtMainQueue mainQueue;
+    SystemClock clock;
+    NoSettingsLinks settingsLinks;
+    RecordingStatusItem statusItem;
+    RecordingPopover popover{record};
+    ManualPointerObserver pointer;
+    ScriptedScreens screens;
+    ScriptedSaveDialog saveDialog;
+    RecordingCamera camera{record};
+    RecordingMicrophone microphone{record};
+    FakeGlobalShortcutService shortcuts;
+    AppDelegate delegate(AppServices{
+        .workspace = workspace,
+        .defaults = defaults,
+        .desktop = {processes, DesktopEnvironment::other, desktopState, "/nonexistent/Desktop"},
+        .mainQueue = mainQueue,
+        .clock = clock,
+        .settingsLinks = settingsLinks,
+        .statusItem = statusItem,
+        .popover = popover,
+        .pointerObserver = pointer,
+        .screens = screens,
+        .saveDialog = saveDialog,
+        .camera = camera,
+        .microphone = microphone,
+        .compatibility = {systemInfo, workspace, [] { return true; }, [] { return true; }},
+        .makeWizardWindow = [&](OnboardingViewModel&) -> std::unique_ptr<WizardWindow> {
+            return std::make_unique<RecordingWizardWindow>(record);
+        },
+        .statusImageFolder = QStringLiteral(":/velvane/status"),
+        .version = QStringLiteral("1.0"),
+        .terminate = [] {},
+        .notificationCenter = &notificationCenter,
+        .notificationsEnabled = true,
+        .screenWatcherQuery = &watcher,
+        .shortcuts = &shortcuts,
+        .log = &log,
+        .makeSettingsWindow = {},
+        .loginItems = nullptr,
+    });
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(delegate.isPrivacyModeActive());
+
+    GnomeShellScreenCast cast(shell->bus());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return allMinimized({notes->id, diary->id});
+        },
+        kDetectionPatience))
+        << "the screen cast turned privacy mode on\n"
+        << shell->log();
+    EXPECT_TRUE(delegate.isPrivacyModeActive());
+    EXPECT_EQ(shellMinimized(other->id), false);
+    std::optional<ReceivedNotice> shown;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (shown = notice(QStringLiteral("Privacy mode on"))).has_value(); }, patience));
+    EXPECT_EQ(shown.value_or(ReceivedNotice{}).body,
+              QStringLiteral("Detected possible screen sharing."));
+
+    cast.stop();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return noneMinimized({notes->id, diary->id});
+        },
+        kDetectionPatience))
+        << "the end of the cast turned off what it had turned on";
+    EXPECT_FALSE(delegate.isPrivacyModeActive());
+}
+
+}  // namespace
+}  // namespace velvane::testing

@@ -1,0 +1,235 @@
+// GnomeShellWindows against a real GNOME Shell, run headless with Velvane's extension, and real
+// native Wayland and XWayland clients.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/wayland/CompositorSystemInfo.h"
+#include "tests/linux/GnomeShellFixture.h"
+
+namespace velvane::testing {
+namespace {
+
+const std::string kNotEnabledLine =
+    "Velvane: la extensión velvane@velvane.app de GNOME Shell no está activada; el modo privado "
+    "no puede ocultar ventanas (actívela con: gnome-extensions enable velvane@velvane.app)";
+const std::string kDisabledLine =
+    "Velvane: la extensión velvane@velvane.app de GNOME Shell se desactivó; el modo privado no "
+    "puede ocultar ventanas";
+const std::string kNotInstalledLine =
+    "Velvane: la extensión velvane@velvane.app de GNOME Shell no está instalada; el modo "
+    "privado no puede ocultar ventanas";
+const std::string kShellMissingLine =
+    "Velvane: GNOME Shell no está en el bus de sesión; el modo privado no puede ocultar ventanas";
+const std::string kAnswersLine =
+    "Velvane: la extensión velvane@velvane.app de GNOME Shell responde; el modo privado puede "
+    "ocultar ventanas";
+
+using Lines = std::vector<std::string>;
+
+class GnomeShellWindowsTest : public GnomeShellFixture {};
+
+TEST_F(GnomeShellWindowsTest, ListsNativeAndXWaylandWindowsWithTheirApplications) {
+    ChildProcess& notes = startNotes();
+    ChildProcess& diary = startXterm("Diary");
+    const auto native = waitForWindowOf(notes);
+    const auto x11 = waitForWindowOf(diary);
+    ASSERT_TRUE(native && x11);
+
+    EXPECT_EQ(native->applicationID, notesID);
+    EXPECT_EQ(native->hints.windowClass, (WindowClass{notesID, notesID}))
+        << "a Wayland window's app_id is both parts of its class";
+    EXPECT_EQ(x11->applicationID, diaryID) << "matched by StartupWMClass";
+    EXPECT_EQ(x11->hints.windowClass, (WindowClass{"xterm-Diary", "Diary"}));
+    EXPECT_EQ(x11->title, "Diary");
+    for (const auto& window : {*native, *x11}) {
+        EXPECT_FALSE(window.minimized);
+        EXPECT_TRUE(window.normal);
+        EXPECT_EQ(window.transientFor, 0u);
+    }
+    EXPECT_NE(native->id, x11->id);
+    EXPECT_TRUE(windows->available());
+    EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 14);
+    EXPECT_EQ(windows->displayName(), GnomeShellHarness::waylandDisplayName);
+    EXPECT_EQ(log.lines(), Lines{});
+}
+
+TEST_F(GnomeShellWindowsTest, TheListRunsFromTheBottomOfTheStackToTheTop) {
+    const auto first = waitForWindowOf(startXterm("Diary"));
+    const auto second = waitForWindowOf(startNotes());
+    ASSERT_TRUE(first && second);
+    const auto stackOrder = [&] {
+        std::vector<std::uint64_t> ids;
+        for (const CompositorWindow& window : windows->windows()) {
+            ids.push_back(window.id);
+        }
+        return ids;
+    };
+    const std::vector<std::uint64_t> secondOnTop{first->id, second->id};
+    windows->activate(second->id);
+    ASSERT_TRUE(waitUntil([&] { return stackOrder() == secondOnTop; }, patience));
+    windows->activate(first->id);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return stackOrder() == std::vector<std::uint64_t>{second->id, first->id};
+        },
+        patience));
+    windows->activate(second->id);
+    EXPECT_TRUE(waitUntil([&] { return stackOrder() == secondOnTop; }, patience));
+}
+
+TEST_F(GnomeShellWindowsTest, MinimizesShowsAndActivatesBothKindsOfWindow) {
+    const auto native = waitForWindowOf(startNotes());
+    const auto x11 = waitForWindowOf(startXterm("Diary"));
+    ASSERT_TRUE(native && x11);
+    for (const auto& window : {*native, *x11}) {
+        windows->minimize(window.id);
+        EXPECT_TRUE(waitUntil([&] { return listedMinimized(window) == true; }, patience));
+        EXPECT_EQ(shellMinimized(window.id), true);
+        windows->unminimize(window.id);
+        EXPECT_TRUE(waitUntil([&] { return listedMinimized(window) == false; }, patience));
+    }
+
+    windows->activate(native->id);
+    EXPECT_TRUE(waitUntil([&] { return windows->activeWindow() == native->id; }, patience));
+    windows->minimize(x11->id);
+    ASSERT_TRUE(waitUntil([&] { return shellMinimized(x11->id) == true; }, patience));
+    windows->activate(x11->id);
+    EXPECT_TRUE(waitUntil([&] { return windows->activeWindow() == x11->id; }, patience))
+        << "activating shows a minimized window and gives it the focus";
+    EXPECT_EQ(shellMinimized(x11->id), false);
+}
+
+TEST_F(GnomeShellWindowsTest, TheChangeHandlerRunsForNewWindowsFocusAndMinimizing) {
+    int changes = 0;
+    windows->setChangeHandler([&] { ++changes; });
+    ChildProcess& diary = startXterm("Diary");
+    ASSERT_TRUE(waitUntil([&] { return changes > 0 && windowOf(diary.pid()); }, patience))
+        << "a new window is announced";
+    const auto x11 = windowOf(diary.pid());
+    const auto native = waitForWindowOf(startNotes());
+    ASSERT_TRUE(native);
+
+    // A new window may take the focus a little after it is listed: it is settled first.
+    shell->ask("Activate", native->id);
+    ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == native->id; }, patience));
+    changes = 0;
+    shell->ask("Activate", x11->id);
+    EXPECT_TRUE(
+        waitUntil([&] { return changes > 0 && windows->activeWindow() == x11->id; }, patience))
+        << "a focus change is announced";
+    changes = 0;
+    shell->ask("Minimize", native->id);
+    EXPECT_TRUE(
+        waitUntil([&] { return changes > 0 && listedMinimized(*native) == true; }, patience))
+        << "minimizing by someone else is announced";
+    changes = 0;
+    shell->close(diary);
+    EXPECT_TRUE(waitUntil([&] { return changes > 0 && !windowOf(x11->hints.processID); }, patience))
+        << "a window that goes is announced";
+}
+
+TEST_F(GnomeShellWindowsTest, AWindowThatClosesBeforeItIsMinimizedIsPassedOver) {
+    ChildProcess& diary = startXterm("Diary");
+    const auto gone = waitForWindowOf(diary);
+    const auto stays = waitForWindowOf(startNotes());
+    ASSERT_TRUE(gone && stays);
+    shell->close(diary);
+    ASSERT_TRUE(waitUntil([&] { return !shellMinimized(gone->id).has_value(); }, patience));
+
+    windows->minimize(gone->id);
+    windows->unminimize(gone->id);
+    windows->activate(gone->id);
+    windows->minimize(stays->id);
+    EXPECT_TRUE(waitUntil([&] { return shellMinimized(stays->id) == true; }, patience))
+        << "the requests after the gone window's still work";
+    EXPECT_TRUE(windows->available());
+    EXPECT_FALSE(windowOf(gone->hints.processID));
+    EXPECT_EQ(log.lines(), Lines{});
+}
+
+TEST_F(GnomeShellWindowsTest, AnExtensionDisabledWhileVelvaneRunsIsReportedOnceAndComesBack) {
+    const auto window = waitForWindowOf(startNotes());
+    ASSERT_TRUE(window);
+    int changes = 0;
+    windows->setChangeHandler([&] { ++changes; });
+
+    ASSERT_TRUE(shell->setExtensionEnabled(false));
+    EXPECT_TRUE(waitUntil([&] { return !windows->available(); }, patience));
+    EXPECT_GT(changes, 0) << "the workspace is told to look again";
+    EXPECT_TRUE(windows->windows().empty());
+    EXPECT_EQ(windows->activeWindow(), std::nullopt);
+    windows->minimize(window->id);
+    EXPECT_FALSE(windows->available());
+    EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 13);
+    EXPECT_EQ(log.lines(), Lines{kDisabledLine});
+
+    ASSERT_TRUE(shell->setExtensionEnabled(true));
+    EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience));
+    EXPECT_TRUE(windowOf(window->hints.processID).has_value());
+    EXPECT_EQ(shellMinimized(window->id), false) << "the minimize while it was away did nothing";
+    EXPECT_EQ(log.lines(), (Lines{kDisabledLine, kAnswersLine}));
+}
+
+TEST_F(GnomeShellWindowsTest, AShellThatGoesAwayIsReportedAndARestartedOneIsFound) {
+    ASSERT_TRUE(windows->available());
+    shell->stop();
+    EXPECT_TRUE(waitUntil([&] { return !windows->available(); }, patience));
+    EXPECT_TRUE(windows->windows().empty());
+    EXPECT_EQ(log.lines(), Lines{kShellMissingLine});
+
+    shell->start();
+    EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience));
+    ChildProcess& diary = startXterm("Diary");
+    EXPECT_TRUE(waitForWindowOf(diary).has_value()) << "the new Shell's windows are listed";
+    EXPECT_EQ(log.lines(), (Lines{kShellMissingLine, kAnswersLine}));
+}
+
+// The Shell with the extension installed but not enabled, as after installing Velvane.
+class GnomeShellWithoutExtensionTest : public GnomeShellFixture {
+  protected:
+    GnomeShellHarness::Options options() const override {
+        auto options = GnomeShellFixture::options();
+        options.enableExtension = false;
+        return options;
+    }
+};
+
+TEST_F(GnomeShellWithoutExtensionTest, SaysOnceThatTheExtensionIsNotEnabledUntilTheUserEnablesIt) {
+    ChildProcess& diary = startXterm("Diary");
+    EXPECT_FALSE(windows->available());
+    EXPECT_TRUE(windows->windows().empty());
+    EXPECT_EQ(windows->activeWindow(), std::nullopt);
+    EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 13);
+    EXPECT_EQ(log.lines(), Lines{kNotEnabledLine});
+    EXPECT_NE(shell->extensionState(), 1);
+
+    ASSERT_TRUE(shell->setExtensionEnabled(true)) << shell->log();
+    EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience)) << shell->log();
+    EXPECT_TRUE(waitForWindowOf(diary).has_value());
+    EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 14);
+    EXPECT_EQ(log.lines(), (Lines{kNotEnabledLine, kAnswersLine}));
+}
+
+// The Shell without the extension at all.
+class GnomeShellExtensionNotInstalledTest : public GnomeShellFixture {
+  protected:
+    GnomeShellHarness::Options options() const override {
+        auto options = GnomeShellFixture::options();
+        options.extension.reset();
+        return options;
+    }
+};
+
+TEST_F(GnomeShellExtensionNotInstalledTest, SeesNoWindowAndSaysSoOnce) {
+    startXterm("Diary");
+    EXPECT_FALSE(windows->available());
+    EXPECT_TRUE(windows->windows().empty());
+    EXPECT_FALSE(windows->available());
+    EXPECT_EQ(log.lines(), Lines{kNotInstalledLine});
+}
+
+}  // namespace
+}  // namespace velvane::testing
