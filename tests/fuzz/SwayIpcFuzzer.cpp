@@ -18,9 +18,8 @@ void checkTree(std::string_view payload) {
         return;
     }
     const auto& windows = tree->windows;
-    const bool ordered = std::is_sorted(windows.begin(), windows.end(), [](auto& a, auto& b) {
-        return a.window.id < b.window.id;
-    });
+    const bool ordered = std::is_sorted(windows.begin(), windows.end(),
+                                        [](auto& a, auto& b) { return a.window.id < b.window.id; });
     const bool named = std::all_of(windows.begin(), windows.end(), [&](auto& state) {
         return state.window.id != 0 && tree->find(state.window.id) != nullptr;
     });
