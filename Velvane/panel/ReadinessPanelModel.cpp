@@ -331,6 +331,10 @@ void ReadinessPanelModel::showPrivateApps() {
         static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const PrivateAppRow& row) {
             return row.visibility == PrivateAppVisibility::visible;
         }));
+    // Nothing else to do for rows as they are: a long list would be walked again for nothing.
+    if (rows == privateApps_.rows()) {
+        return;
+    }
     std::set<QString> bundleIDs;
     for (const PrivateAppRow& row : rows) {
         bundleIDs.insert(fromStd(row.bundleID));
