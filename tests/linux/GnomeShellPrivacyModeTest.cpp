@@ -131,10 +131,8 @@ TEST_F(GnomeShellPrivacyModeTest, APrivateWindowActivatedWhileHiddenIsHiddenAgai
     const auto diary = windowIdOf(startXterm("Diary"));
     const auto other = windowIdOf(startXterm("Other"));
 
-    // The user works in another application; new windows may take the focus a little after
-    // they are listed, so it is settled first.
-    ASSERT_TRUE(shell->ask("Activate", other));
-    ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == other; }, patience));
+    // The user works in another application, the newest.
+    settleFocusOn(other);
 
     fixEverything(privateApps);
     ASSERT_TRUE(waitUntil([&] { return allMinimized({notes, diary}); }, patience));

@@ -112,14 +112,10 @@ TEST_F(GnomeShellWindowsTest, TheChangeHandlerRunsForNewWindowsFocusAndMinimizin
     const auto native = waitForWindowOf(startNotes());
     ASSERT_TRUE(native);
 
-    // A new window may take the focus a little after it is listed: it is settled first.
-    shell->ask("Activate", native->id);
-    ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == native->id; }, patience));
+    settleFocusOn(native->id);
     changes = 0;
-    shell->ask("Activate", x11->id);
-    EXPECT_TRUE(
-        waitUntil([&] { return changes > 0 && windows->activeWindow() == x11->id; }, patience))
-        << "a focus change is announced";
+    EXPECT_TRUE(activateUntilFocused(x11->id));
+    EXPECT_GT(changes, 0) << "a focus change is announced";
     changes = 0;
     shell->ask("Minimize", native->id);
     EXPECT_TRUE(
