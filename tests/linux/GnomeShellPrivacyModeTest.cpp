@@ -9,47 +9,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Velvane/privacy/FixEverything.h"
 #include "Velvane/privacy/PrivateAppsInspector.h"
-#include "Velvane/privacy/SystemAppHiding.h"
 #include "Velvane/privacy/WorkspaceObserver.h"
-#include "core/HideEngine.h"
-#include "platform/linux/wayland/CompositorWorkspace.h"
+#include "tests/linux/CompositorPrivacyModeTest.h"
 #include "tests/linux/GnomeShellFixture.h"
-#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
-#include "tests/support/fakes/RecordingProcessRunner.h"
 
 namespace velvane::testing {
 namespace {
 
 using Ids = std::vector<std::uint64_t>;
 
-class GnomeShellPrivacyModeTest : public GnomeShellFixture {
+class GnomeShellPrivacyModeTest : public CompositorPrivacyModeTest<GnomeShellFixture> {
   protected:
-    void SetUp() override {
-        GnomeShellFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        workspace = std::make_unique<CompositorWorkspace>(*windows, ::getpid());
-        hiding = std::make_unique<SystemAppHiding>(*workspace);
-        engine = std::make_unique<HideEngine>(*hiding);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        hiding.reset();
-        workspace.reset();
-        GnomeShellFixture::TearDown();
-    }
-
-    void fixEverything(const std::vector<TargetApp>& targets) {
-        Preferences preferences;
-        preferences.targetApps = targets;
-        store.save(preferences);
-        FixEverything::run(*engine, store, desktop);
-    }
-
     // Whether the workspace lists the window as minimized.
     bool seenMinimized(std::uint64_t window) {
         for (const AppInstance& instance : workspace->runningApplications()) {
@@ -70,15 +41,6 @@ class GnomeShellPrivacyModeTest : public GnomeShellFixture {
     }
 
     const std::vector<TargetApp> privateApps = {{notesID, "Notes"}, {diaryID, "Diary"}};
-
-    InMemoryDefaultsDatabase defaults;
-    PreferencesStore store{defaults};
-    InMemoryDefaultsDatabase desktopState;
-    RecordingProcessRunner runner;
-    const DesktopContext desktop{runner, DesktopEnvironment::other, desktopState, "/nonexistent"};
-    std::unique_ptr<CompositorWorkspace> workspace;
-    std::unique_ptr<SystemAppHiding> hiding;
-    std::unique_ptr<HideEngine> engine;
 };
 
 TEST_F(GnomeShellPrivacyModeTest, FixEverythingHidesBothKindsAndRestoreBringsBackExactlyThose) {
