@@ -82,8 +82,10 @@ void removeIfStale(int directory, const std::string& name,
 
 UniqueFd ReplacementTemporaries::create(const std::filesystem::path& directory,
                                         std::string_view name, std::string& path) {
-    path = (directory / ("." + std::string(name) + "." + std::string(uniqueSuffixLength, 'X')))
-               .string();
+    // Appended piece by piece: GCC 12 at -O3 warns of an overlap in "." + name + ...
+    std::string fileName = ".";
+    fileName.append(name).append(".").append(uniqueSuffixLength, 'X');
+    path = (directory / fileName).string();
     UniqueFd fd(::mkostemp(path.data(), O_CLOEXEC));
     // Only a file system without locks refuses; its temporaries still wait out `staleAge`.
     if (fd.valid()) {
