@@ -24,6 +24,10 @@ class CaptureDevices {
     // any thread, and never before this call has returned.
     virtual void requestAccess(std::function<void(bool granted)> completion) = 0;
 
+    // Calls `listed` on the GUI thread once the system has listed its cameras, which it may do
+    // on its first use, away from the GUI thread; until then discovery finds none. Where
+    // listing needs no waiting, at once.
+    virtual void whenListed(std::function<void()> listed) { listed(); }
     // Every video camera, in the system's order.
     virtual std::vector<CaptureDevice> discoverDevices() = 0;
     // The system's default camera, if it has one.

@@ -40,8 +40,11 @@ VELVANE_DESKTOP_TEST_PACKAGES=(dbus-daemon xfconf libglib2.0-bin xfdesktop4 x11-
 VELVANE_X11_TEST_PACKAGES=(xvfb xauth openbox xterm x11-apps x11-utils xdotool)
 
 # KWin's windows through Velvane's KWin script: a headless KWin with XWayland on a private
-# session bus, a native Wayland client (weston-terminal) and an XWayland one (xterm).
-VELVANE_KWIN_TEST_PACKAGES=(kwin-wayland xwayland dbus-daemon weston xterm)
+# session bus, a native Wayland client (weston-terminal) and an XWayland one (xterm); the
+# GlobalShortcuts portal with KDE's backend, and KWin's fake input protocol (its definition in
+# plasma-wayland-protocols, the client code made by wayland-scanner) to press the keys.
+VELVANE_KWIN_TEST_PACKAGES=(kwin-wayland xwayland dbus-daemon weston xterm xdg-desktop-portal
+  xdg-desktop-portal-kde plasma-wayland-protocols libwayland-dev libwayland-bin)
 
 # The wlroots foreign-toplevel backend: libwayland's client library, and wayland-scanner to make
 # the protocol's client code from its XML at build time.

@@ -147,8 +147,10 @@ int run(QApplication& application, LinuxPlatform& platform) {
                               return !platform.captureDevices().discoverDevices().empty();
                           },
                           [&platform] { return platform.hasMicrophone(); }},
-        .makeWizardWindow = [](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
+        // The wizard's compatibility step counts the cameras: they are listed from its opening.
+        .makeWizardWindow = [&platform](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
             SceneGraphBackend::chooseOnce();
+            platform.captureDevices().whenListed([] {});
             return std::make_unique<QuickWizardWindow>(vm);
         },
         .statusImageFolder = QStringLiteral(":/velvane/status"),

@@ -1,9 +1,12 @@
 #include "Velvane/panel/SymbolImageProvider.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <map>
+#include <utility>
 
 namespace velvane {
 
@@ -108,6 +111,39 @@ QImage render(const QByteArray& svg, const QSize& requestedSize) {
     return image;
 }
 
+// The symbol of `id` drawn at `requestedSize`; null for an unknown name or a bad tint.
+QImage draw(const QString& id, const QSize& requestedSize) {
+    const qsizetype slash = id.lastIndexOf(QLatin1Char('/'));
+    const auto resource = SymbolImageProvider::resourceFor(id.left(slash));
+    if (slash <= 0 || !resource) {
+        return {};
+    }
+    QFile file(*resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return render(tinted(file.readAll(), id.mid(slash + 1)), requestedSize);
+}
+
+// Every panel, window and view asks for the same few symbols in the same tints and sizes, so
+// each is drawn once and kept for the life of the program.
+QImage drawnOnce(const QString& id, const QSize& requestedSize) {
+    static QMutex mutex;
+    static std::map<std::pair<QString, std::pair<int, int>>, QImage> pictures;
+    const auto key =
+        std::make_pair(id, std::make_pair(requestedSize.width(), requestedSize.height()));
+    const QMutexLocker lock(&mutex);
+    const auto known = pictures.find(key);
+    if (known != pictures.end()) {
+        return known->second;
+    }
+    QImage image = draw(id, requestedSize);
+    if (!image.isNull()) {
+        pictures.emplace(key, image);
+    }
+    return image;
+}
+
 }  // namespace
 
 SymbolImageProvider::SymbolImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
@@ -122,15 +158,7 @@ std::optional<QString> SymbolImageProvider::resourceFor(const QString& symbol) {
 
 QImage SymbolImageProvider::requestImage(const QString& id, QSize* size,
                                          const QSize& requestedSize) {
-    const qsizetype slash = id.lastIndexOf(QLatin1Char('/'));
-    const auto resource = resourceFor(id.left(slash));
-    QImage image;
-    if (slash > 0 && resource) {
-        QFile file(*resource);
-        if (file.open(QIODevice::ReadOnly)) {
-            image = render(tinted(file.readAll(), id.mid(slash + 1)), requestedSize);
-        }
-    }
+    const QImage image = drawnOnce(id, requestedSize);
     if (size != nullptr) {
         *size = image.size();
     }

@@ -40,7 +40,7 @@ ReadinessPanelBase {
     readonly property Item focusedItem: Window.activeFocusItem
 
     // Whether `item` lies inside `scope`.
-    function contains(scope, item) {
+    function isWithin(item, scope) {
         for (let inner = item; inner; inner = inner.parent) {
             if (inner === scope)
                 return true
@@ -90,14 +90,19 @@ ReadinessPanelBase {
             interactive: contentHeight > height
             clip: interactive
 
+            // In the panel's margin beside the cards, so that it covers none of them.
             ScrollBar.vertical: ScrollBar {
                 objectName: "panelScrollBar"
+                parent: panel
+                x: panel.viewModel.rightToLeft ? content.x - width - 1 : content.x + content.width + 1
+                y: content.y + scroller.y
+                height: scroller.height
                 policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
             // Scrolls just far enough to show `item` when it lies inside.
             function reveal(item) {
-                if (!interactive || !item || !panel.contains(scrolled, item))
+                if (!interactive || !item || !panel.isWithin(item, scrolled))
                     return
                 const top = item.mapToItem(scrolled, 0, 0).y - 6
                 const bottom = top + item.height + 12

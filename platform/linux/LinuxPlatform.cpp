@@ -9,6 +9,7 @@
 #include "platform/linux/camera/QtCaptureDevices.h"
 #include "platform/linux/dbus/DBusSingleInstance.h"
 #include "platform/linux/dbus/FreedesktopNotificationCenter.h"
+#include "platform/linux/dbus/PortalGlobalShortcutsFactory.h"
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/system/JournalSystemLog.h"
 #include "platform/linux/system/PosixProcessRunner.h"
@@ -146,7 +147,8 @@ SystemInfo& LinuxPlatform::systemInfo() {
 
 CaptureDevices& LinuxPlatform::captureDevices() {
     if (!captureDevices_) {
-        captureDevices_ = std::make_unique<QtCaptureDevices>();
+        captureDevices_ =
+            std::make_unique<QtCaptureDevices>("/dev", &PulseAudioInput::soundServerAnswers);
     }
     return *captureDevices_;
 }
@@ -160,7 +162,13 @@ ScreenWatcherQuery& LinuxPlatform::screenWatcherQuery() {
 
 GlobalShortcutService& LinuxPlatform::globalShortcuts() {
     if (!globalShortcuts_) {
-        globalShortcuts_ = std::make_unique<X11GlobalShortcuts>(defaults(), systemLog());
+        // A Wayland compositor lets no client grab keys, not even through XWayland: there the
+        // desktop's portal holds the shortcut, or says why it cannot.
+        if (session_.isWayland()) {
+            globalShortcuts_ = makePortalGlobalShortcuts(defaults(), systemLog());
+        } else {
+            globalShortcuts_ = std::make_unique<X11GlobalShortcuts>(defaults(), systemLog());
+        }
     }
     return *globalShortcuts_;
 }

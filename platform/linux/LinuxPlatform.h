@@ -63,7 +63,8 @@ class LinuxPlatform {
     // Whether the screen is captured, from PipeWire; one for the run, which every screen
     // watcher of the application shares.
     ScreenWatcherQuery& screenWatcherQuery();
-    // System-wide shortcuts, grabbed on the X display; needs the Qt application object.
+    // System-wide shortcuts, grabbed on the X display, or held by the desktop's GlobalShortcuts
+    // portal on Wayland; needs the Qt application object.
     GlobalShortcutService& globalShortcuts();
     // Starting Velvane at login: the XDG autostart entry of the running executable.
     LoginItems& loginItems();

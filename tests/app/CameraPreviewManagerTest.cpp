@@ -242,6 +242,48 @@ TEST_F(CameraPreviewManagerTest, StartingTwiceWithTheSameCameraConfiguresOnce) {
     EXPECT_EQ(manager->status(), CameraStatus::available);
 }
 
+TEST_F(CameraPreviewManagerTest, AStartWaitsForTheCameraListAndRunsOnceListed) {
+    devices.holdListing();
+    devices.attach(kUsb);
+    startRunning("usb-1");
+    EXPECT_EQ(session().log(), Log{});
+    EXPECT_EQ(manager->status(), CameraStatus::unavailable);
+
+    devices.finishListing();
+    settle();
+    EXPECT_EQ(session().log(),
+              (Log{"begin", "addInput(usb-1)", "addOutput", "commit", "startRunning"}));
+    EXPECT_EQ(manager->status(), CameraStatus::available);
+    EXPECT_EQ(manager->activeDeviceID(), "usb-1");
+}
+
+TEST_F(CameraPreviewManagerTest, AStopWhileTheListIsAwaitedKeepsTheCameraOff) {
+    devices.holdListing();
+    devices.attach(kUsb);
+    startRunning("usb-1");
+    manager->stop();
+    settle();
+
+    devices.finishListing();
+    settle();
+    EXPECT_EQ(session().log(), Log{});
+    EXPECT_FALSE(session().isRunning());
+    EXPECT_EQ(manager->status(), CameraStatus::unavailable);
+}
+
+TEST_F(CameraPreviewManagerTest, OnlyTheLastOfTwoStartsWhileTheListIsAwaitedRuns) {
+    devices.holdListing();
+    devices.attach(kBuiltIn);
+    devices.attach(kUsb);
+    startRunning("built-in");
+    startRunning("usb-1");
+
+    devices.finishListing();
+    settle();
+    EXPECT_EQ(session().log(),
+              (Log{"begin", "addInput(usb-1)", "addOutput", "commit", "startRunning"}));
+}
+
 TEST_F(CameraPreviewManagerTest, RestartingAfterAStopOnlyRunsTheSessionAgain) {
     devices.attach(kBuiltIn);
     startRunning();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/linux/x11/ShortcutsDocument.h"
+#include "platform/linux/xdg/ShortcutsDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace document = velvane::ShortcutsDocument;

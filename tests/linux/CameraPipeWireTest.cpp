@@ -53,18 +53,24 @@ bool redLeftBlueRight(const QImage& picture) {
            isBlue(picture.pixelColor(picture.width() * 7 / 8, middle));
 }
 
-class CameraPipeWireTest : public ::testing::Test {
-  protected:
-    // Qt Multimedia keeps its connection to the first PipeWire it reaches, so one PipeWire
-    // serves every test of the program.
-    static void SetUpTestSuite() {
+// One PipeWire for the whole program, also when its tests are repeated: Qt Multimedia and
+// GStreamer keep their connections to the first PipeWire they reach, and the cameras of the
+// process are followed for as long as it runs, as in the application.
+class CameraPipeWireEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
         testing::SuitePipeWire::start(PipeWireTestCamera::pipeWirePluginInstalled()
                                           ? std::nullopt
                                           : std::optional<std::string>("gstreamer1.0-pipewire"));
     }
+    void TearDown() override { testing::SuitePipeWire::stop(); }
+};
 
-    static void TearDownTestSuite() { testing::SuitePipeWire::stop(); }
+[[maybe_unused]] ::testing::Environment* const kPipeWire =
+    ::testing::AddGlobalTestEnvironment(new CameraPipeWireEnvironment);
 
+class CameraPipeWireTest : public ::testing::Test {
+  protected:
     static testing::PipeWireHarness* harness() { return testing::SuitePipeWire::harness(); }
 
     void SetUp() override {
@@ -209,7 +215,11 @@ TEST_F(CameraPipeWireTest, SwitchesCamerasWhileRunningWithoutStopping) {
     ASSERT_TRUE(redLeftBlueRight(view.frame()));
 
     manager->start("velvane-test-camera");
-    EXPECT_EQ(manager->activeDeviceID(), "velvane-test-camera");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return manager->activeDeviceID() == std::optional<std::string>("velvane-test-camera");
+        },
+        kDeadline));
     EXPECT_TRUE(waitUntil([&] { return !view.frame().isNull() && !redLeftBlueRight(view.frame()); },
                           kDeadline))
         << "the preview kept showing the first camera";
@@ -221,7 +231,7 @@ TEST_F(CameraPipeWireTest, SwitchesCamerasWhileRunningWithoutStopping) {
 TEST_F(CameraPipeWireTest, WithoutACameraNothingRuns) {
     EXPECT_EQ(CameraPreviewManager::availableCameras(devices), std::vector<CameraListEntry>{});
     manager->start(std::nullopt);
-    EXPECT_EQ(manager->status(), CameraStatus::noCameraFound);
+    EXPECT_TRUE(waitUntil([&] { return manager->status() == CameraStatus::noCameraFound; }));
     EXPECT_FALSE(manager->session().isRunning());
     manager->capture();
     EXPECT_EQ(manager->capturedPhoto(), std::nullopt);
@@ -243,7 +253,7 @@ TEST_F(CameraPipeWireTest, ACameraUnpluggedWhileRunningEndsTheRunAndRunsAgainWhe
 
     ASSERT_TRUE(waitUntil([&] { return cameraNames().empty(); }, kDeadline));
     manager->start("velvane-program-camera");
-    EXPECT_EQ(manager->status(), CameraStatus::noCameraFound);
+    EXPECT_TRUE(waitUntil([&] { return manager->status() == CameraStatus::noCameraFound; }));
 
     camera = programCamera("velvane-program-camera", "Velvane Program Camera");
     ASSERT_TRUE(listed("Velvane Program Camera"));

@@ -82,6 +82,24 @@ class GnomeShellFixture : public ::testing::Test {
         return std::nullopt;
     }
 
+    // The headless Shell shows new windows, and gives the newest the focus it takes on
+    // opening, only when its stage is next redrawn, which an activation brings about; until
+    // then the focus can still jump to that window. The request is repeated until the focus
+    // stays where it was asked.
+    bool activateUntilFocused(std::uint64_t window) {
+        for (auto deadline = std::chrono::steady_clock::now() + patience;
+             std::chrono::steady_clock::now() < deadline;) {
+            shell->ask("Activate", window);
+            if (waitUntil([&] { return windows->activeWindow() == window; },
+                          std::chrono::milliseconds(500))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void settleFocusOn(std::uint64_t window) { ASSERT_TRUE(activateUntilFocused(window)); }
+
     // Whether GnomeShellWindows lists the window of that window's process minimized.
     std::optional<bool> listedMinimized(const CompositorWindow& window) {
         const auto listed = windowOf(window.hints.processID);

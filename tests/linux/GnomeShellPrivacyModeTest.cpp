@@ -1,6 +1,7 @@
 // Privacy mode as the application runs it, on GNOME Shell: Fix Everything and the hide engine
 // over SystemAppHiding over the compositor workspace over Velvane's Shell extension, with a
 // native Wayland client and XWayland clients.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,45 +9,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Velvane/privacy/FixEverything.h"
 #include "Velvane/privacy/PrivateAppsInspector.h"
-#include "Velvane/privacy/SystemAppHiding.h"
 #include "Velvane/privacy/WorkspaceObserver.h"
-#include "core/HideEngine.h"
-#include "platform/linux/wayland/CompositorWorkspace.h"
+#include "tests/linux/CompositorPrivacyModeTest.h"
 #include "tests/linux/GnomeShellFixture.h"
-#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
-#include "tests/support/fakes/RecordingProcessRunner.h"
 
 namespace velvane::testing {
 namespace {
 
 using Ids = std::vector<std::uint64_t>;
 
-class GnomeShellPrivacyModeTest : public GnomeShellFixture {
+class GnomeShellPrivacyModeTest : public CompositorPrivacyModeTest<GnomeShellFixture> {
   protected:
-    void SetUp() override {
-        GnomeShellFixture::SetUp();
-        if (IsSkipped()) {
-            return;
+    // Whether the workspace lists the window as minimized.
+    bool seenMinimized(std::uint64_t window) {
+        for (const AppInstance& instance : workspace->runningApplications()) {
+            const auto& minimized = instance.minimizedWindows;
+            if (std::find(minimized.begin(), minimized.end(), window) != minimized.end()) {
+                return true;
+            }
         }
-        workspace = std::make_unique<CompositorWorkspace>(*windows, ::getpid());
-        hiding = std::make_unique<SystemAppHiding>(*workspace);
-        engine = std::make_unique<HideEngine>(*hiding);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        hiding.reset();
-        workspace.reset();
-        GnomeShellFixture::TearDown();
-    }
-
-    void fixEverything(const std::vector<TargetApp>& targets) {
-        Preferences preferences;
-        preferences.targetApps = targets;
-        store.save(preferences);
-        FixEverything::run(*engine, store, desktop);
+        return false;
     }
 
     std::uint64_t windowIdOf(const ChildProcess& client) {
@@ -58,15 +41,6 @@ class GnomeShellPrivacyModeTest : public GnomeShellFixture {
     }
 
     const std::vector<TargetApp> privateApps = {{notesID, "Notes"}, {diaryID, "Diary"}};
-
-    InMemoryDefaultsDatabase defaults;
-    PreferencesStore store{defaults};
-    InMemoryDefaultsDatabase desktopState;
-    RecordingProcessRunner runner;
-    const DesktopContext desktop{runner, DesktopEnvironment::other, desktopState, "/nonexistent"};
-    std::unique_ptr<CompositorWorkspace> workspace;
-    std::unique_ptr<SystemAppHiding> hiding;
-    std::unique_ptr<HideEngine> engine;
 };
 
 TEST_F(GnomeShellPrivacyModeTest, FixEverythingHidesBothKindsAndRestoreBringsBackExactlyThose) {
@@ -77,6 +51,8 @@ TEST_F(GnomeShellPrivacyModeTest, FixEverythingHidesBothKindsAndRestoreBringsBac
     const auto other = windowIdOf(startXterm("Other"));
     ASSERT_TRUE(shell->ask("Minimize", minimizedDiary));
     ASSERT_TRUE(waitUntil([&] { return shellMinimized(minimizedDiary) == true; }, patience));
+    // The Shell tells of the change when it is next idle, which may come after its answer.
+    ASSERT_TRUE(waitUntil([&] { return seenMinimized(minimizedDiary); }, patience));
     ASSERT_EQ(workspace->runningApplications(diaryID).size(), 2u);
     EXPECT_EQ(PrivateAppsInspector::report(*workspace, privateApps).visibleCount, 2);
 
@@ -117,9 +93,14 @@ TEST_F(GnomeShellPrivacyModeTest, APrivateWindowActivatedWhileHiddenIsHiddenAgai
     const auto diary = windowIdOf(startXterm("Diary"));
     const auto other = windowIdOf(startXterm("Other"));
 
+    // The user works in another application, the newest.
+    settleFocusOn(other);
+
     fixEverything(privateApps);
     ASSERT_TRUE(waitUntil([&] { return allMinimized({notes, diary}); }, patience));
     for (const auto window : {notes, diary}) {
+        ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == other; }, patience))
+            << "the focus went back to the user's application";
         appeared.clear();
         // As a click on the application in the dash would.
         ASSERT_TRUE(shell->ask("Activate", window));

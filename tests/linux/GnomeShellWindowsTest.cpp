@@ -12,16 +12,20 @@
 namespace velvane::testing {
 namespace {
 
-const std::string kMissingLine =
+const std::string kNotEnabledLine =
     "Velvane: la extensión velvane@velvane.app de GNOME Shell no está activada; el modo privado "
     "no puede ocultar ventanas (actívela con: gnome-extensions enable velvane@velvane.app)";
 const std::string kDisabledLine =
     "Velvane: la extensión velvane@velvane.app de GNOME Shell se desactivó; el modo privado no "
     "puede ocultar ventanas";
+const std::string kNotInstalledLine =
+    "Velvane: la extensión velvane@velvane.app de GNOME Shell no está instalada; el modo "
+    "privado no puede ocultar ventanas";
 const std::string kShellMissingLine =
     "Velvane: GNOME Shell no está en el bus de sesión; el modo privado no puede ocultar ventanas";
-const std::string kBackLine =
-    "Velvane: la extensión velvane@velvane.app de GNOME Shell responde de nuevo";
+const std::string kAnswersLine =
+    "Velvane: la extensión velvane@velvane.app de GNOME Shell responde; el modo privado puede "
+    "ocultar ventanas";
 
 using Lines = std::vector<std::string>;
 
@@ -108,14 +112,10 @@ TEST_F(GnomeShellWindowsTest, TheChangeHandlerRunsForNewWindowsFocusAndMinimizin
     const auto native = waitForWindowOf(startNotes());
     ASSERT_TRUE(native);
 
-    // A new window may take the focus a little after it is listed: it is settled first.
-    shell->ask("Activate", native->id);
-    ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == native->id; }, patience));
+    settleFocusOn(native->id);
     changes = 0;
-    shell->ask("Activate", x11->id);
-    EXPECT_TRUE(
-        waitUntil([&] { return changes > 0 && windows->activeWindow() == x11->id; }, patience))
-        << "a focus change is announced";
+    EXPECT_TRUE(activateUntilFocused(x11->id));
+    EXPECT_GT(changes, 0) << "a focus change is announced";
     changes = 0;
     shell->ask("Minimize", native->id);
     EXPECT_TRUE(
@@ -166,7 +166,7 @@ TEST_F(GnomeShellWindowsTest, AnExtensionDisabledWhileVelvaneRunsIsReportedOnceA
     EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience));
     EXPECT_TRUE(windowOf(window->hints.processID).has_value());
     EXPECT_EQ(shellMinimized(window->id), false) << "the minimize while it was away did nothing";
-    EXPECT_EQ(log.lines(), (Lines{kDisabledLine, kBackLine}));
+    EXPECT_EQ(log.lines(), (Lines{kDisabledLine, kAnswersLine}));
 }
 
 TEST_F(GnomeShellWindowsTest, AShellThatGoesAwayIsReportedAndARestartedOneIsFound) {
@@ -180,7 +180,7 @@ TEST_F(GnomeShellWindowsTest, AShellThatGoesAwayIsReportedAndARestartedOneIsFoun
     EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience));
     ChildProcess& diary = startXterm("Diary");
     EXPECT_TRUE(waitForWindowOf(diary).has_value()) << "the new Shell's windows are listed";
-    EXPECT_EQ(log.lines(), (Lines{kShellMissingLine, kBackLine}));
+    EXPECT_EQ(log.lines(), (Lines{kShellMissingLine, kAnswersLine}));
 }
 
 // The Shell with the extension installed but not enabled, as after installing Velvane.
@@ -199,14 +199,14 @@ TEST_F(GnomeShellWithoutExtensionTest, SaysOnceThatTheExtensionIsNotEnabledUntil
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_EQ(windows->activeWindow(), std::nullopt);
     EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 13);
-    EXPECT_EQ(log.lines(), Lines{kMissingLine});
+    EXPECT_EQ(log.lines(), Lines{kNotEnabledLine});
     EXPECT_NE(shell->extensionState(), 1);
 
     ASSERT_TRUE(shell->setExtensionEnabled(true)) << shell->log();
     EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience)) << shell->log();
     EXPECT_TRUE(waitForWindowOf(diary).has_value());
     EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 14);
-    EXPECT_EQ(log.lines(), (Lines{kMissingLine, kBackLine}));
+    EXPECT_EQ(log.lines(), (Lines{kNotEnabledLine, kAnswersLine}));
 }
 
 // The Shell without the extension at all.
@@ -224,7 +224,7 @@ TEST_F(GnomeShellExtensionNotInstalledTest, SeesNoWindowAndSaysSoOnce) {
     EXPECT_FALSE(windows->available());
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_FALSE(windows->available());
-    EXPECT_EQ(log.lines(), Lines{kMissingLine});
+    EXPECT_EQ(log.lines(), Lines{kNotInstalledLine});
 }
 
 }  // namespace

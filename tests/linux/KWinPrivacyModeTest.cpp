@@ -6,15 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Velvane/privacy/FixEverything.h"
-#include "Velvane/privacy/SystemAppHiding.h"
 #include "Velvane/privacy/WorkspaceObserver.h"
-#include "core/HideEngine.h"
-#include "platform/linux/wayland/CompositorWorkspace.h"
+#include "tests/linux/CompositorPrivacyModeTest.h"
 #include "tests/linux/KWinFixture.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
-#include "tests/support/fakes/RecordingProcessRunner.h"
 
 namespace velvane::testing {
 namespace {
@@ -26,32 +21,11 @@ constexpr const char* kPrivateX = "privx";
 // Privacy mode as the application runs it: Fix Everything and the hide engine over
 // SystemAppHiding over the workspace of KWin's windows, with a native Wayland application and
 // an XWayland one, each named by a desktop entry.
-class KWinPrivacyModeTest : public KWinFixture {
+class KWinPrivacyModeTest : public CompositorPrivacyModeTest<KWinFixture> {
   protected:
-    void SetUp() override {
-        KWinFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
+    void writeDesktopEntries() override {
         writeDesktopEntry(kWaylandAppID, "Name=Weston Terminal\n");
         writeDesktopEntry(kPrivateX, "Name=Private X\n");
-        workspace = std::make_unique<CompositorWorkspace>(*windows, ::getpid());
-        hiding = std::make_unique<SystemAppHiding>(*workspace);
-        engine = std::make_unique<HideEngine>(*hiding);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        hiding.reset();
-        workspace.reset();
-        KWinFixture::TearDown();
-    }
-
-    void fixEverything(const std::vector<TargetApp>& targets) {
-        Preferences preferences;
-        preferences.targetApps = targets;
-        store.save(preferences);
-        FixEverything::run(*engine, store, desktop);
     }
 
     void minimizeAsTheUser(const CompositorWindow& window) {
@@ -68,15 +42,6 @@ class KWinPrivacyModeTest : public KWinFixture {
         return std::none_of(list.begin(), list.end(),
                             [&](const CompositorWindow& w) { return isMinimized(w.id); });
     }
-
-    InMemoryDefaultsDatabase defaults;
-    PreferencesStore store{defaults};
-    InMemoryDefaultsDatabase desktopState;
-    RecordingProcessRunner runner;
-    const DesktopContext desktop{runner, DesktopEnvironment::other, desktopState, "/nonexistent"};
-    std::unique_ptr<CompositorWorkspace> workspace;
-    std::unique_ptr<SystemAppHiding> hiding;
-    std::unique_ptr<HideEngine> engine;
 };
 
 const std::vector<TargetApp> kTargets = {{kWaylandAppID, "Weston Terminal"},

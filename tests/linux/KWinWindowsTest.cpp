@@ -167,6 +167,19 @@ TEST_F(KWinWindowsTest, AWindowThatClosesBeforeItIsMinimizedIsLoggedAndTheOthers
                                                     " ya no existe; no se ha activado"});
 }
 
+TEST_F(KWinWindowsTest, LoadsTheScriptAgainWhenItStopsTakingRequests) {
+    const CompositorWindow native = waitForWindowOf(startWaylandClient());
+    kwin->unloadScript(KWinWindows::scriptName);
+
+    windows->minimize(native.id);
+    const auto limit =
+        std::chrono::milliseconds(KWinScriptEndpoint::stallMilliseconds) + std::chrono::seconds(5);
+    EXPECT_TRUE(waitUntil([&] { return isMinimized(native.id); }, limit))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(logHas("Velvane: el script de KWin de Velvane dejó de pedir solicitudes"));
+    EXPECT_TRUE(windows->available());
+}
+
 TEST_F(KWinWindowsTest, IgnoresReportsFromAnyoneButKWin) {
     const CompositorWindow native = waitForWindowOf(startWaylandClient());
     QDBusMessage forged = QDBusMessage::createMethodCall(

@@ -42,6 +42,18 @@ TEST_F(LinuxPlatformOnSwayTest, ASwaySessionSeesAndHidesWindowsThroughSwaysSocke
         << "sway's own scratchpad holds the hidden window";
 }
 
+// sway offers no shortcut portal and lets no client grab keys; the user binds the command.
+TEST_F(LinuxPlatformOnSwayTest, AWaylandSessionWithoutAShortcutPortalSaysTheShortcutIsUnavailable) {
+    ScopedEnvironment type{"XDG_SESSION_TYPE", "wayland"};
+    ScopedEnvironment desktop{"XDG_CURRENT_DESKTOP", "sway"};
+    LinuxPlatform platform;
+
+    GlobalShortcutService& shortcuts = platform.globalShortcuts();
+    shortcuts.define("togglePrivacy", KeyCombination{.key = "h", .control = true, .alt = true});
+    EXPECT_TRUE(waitUntil(
+        [&] { return shortcuts.failure("togglePrivacy") == ShortcutFailure::unavailable; }));
+}
+
 // Another wlroots compositor: its foreign-toplevel protocol, which sway offers too.
 TEST_F(LinuxPlatformOnSwayTest, AnotherWlrootsSessionSeesWindowsThroughTheToplevelProtocol) {
     ScopedEnvironment type{"XDG_SESSION_TYPE", "wayland"};

@@ -48,11 +48,11 @@ TEST(SwayCommandsTest, TheFirstFailureOfAnAnswerIsItsError) {
         {R"([{"success":true},{"success":false,"error":"Scratchpad is empty"},)"
          R"({"success":false,"error":"second"}])",
          "Scratchpad is empty"},
-        {R"([{"success":false}])", "the command failed"},
-        {R"([{"success":"yes"}])", "the command failed"},
-        {R"([7])", "the command failed"},
-        {R"({"success":true})", "sway's answer is not a list of results"},
-        {R"([{"success":tr)", "sway's answer is not a list of results"},
+        {R"([{"success":false}])", "la orden falló"},
+        {R"([{"success":"yes"}])", "la orden falló"},
+        {R"([7])", "la orden falló"},
+        {R"({"success":true})", "la respuesta de sway no es una lista de resultados"},
+        {R"([{"success":tr)", "la respuesta de sway no es una lista de resultados"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SwayCommands::firstError(c.reply), c.error) << c.reply;

@@ -6,14 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Velvane/privacy/FixEverything.h"
-#include "Velvane/privacy/SystemAppHiding.h"
 #include "Velvane/privacy/WorkspaceObserver.h"
-#include "core/HideEngine.h"
-#include "platform/linux/wayland/CompositorWorkspace.h"
+#include "platform/linux/wayland/CompositorSystemInfo.h"
+#include "tests/linux/CompositorPrivacyModeTest.h"
 #include "tests/linux/SwayFixture.h"
-#include "tests/support/fakes/InMemoryDefaultsDatabase.h"
-#include "tests/support/fakes/RecordingProcessRunner.h"
 
 namespace velvane::testing {
 namespace {
@@ -23,31 +19,10 @@ using Windows = std::vector<std::uint64_t>;
 // Privacy mode as the application runs it on sway: Fix Everything and the hide engine over
 // SystemAppHiding over the compositor workspace over sway's IPC, with weston-terminal and xterm
 // as private applications.
-class SwayPrivacyModeTest : public SwayFixture {
+class SwayPrivacyModeTest : public CompositorPrivacyModeTest<SwayFixture> {
   protected:
-    void SetUp() override {
-        SwayFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    void writeDesktopEntries() override {
         writeDesktopEntry(terminalID, "Name=Terminal\nExec=weston-terminal\n");
-        workspace = std::make_unique<CompositorWorkspace>(*windows, ::getpid());
-        hiding = std::make_unique<SystemAppHiding>(*workspace);
-        engine = std::make_unique<HideEngine>(*hiding);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        hiding.reset();
-        workspace.reset();
-        SwayFixture::TearDown();
-    }
-
-    void fixEverything(const std::vector<TargetApp>& targets) {
-        Preferences preferences;
-        preferences.targetApps = targets;
-        store.save(preferences);
-        FixEverything::run(*engine, store, desktop);
     }
 
     void minimizeAsTheUser(std::uint64_t window) {
@@ -63,15 +38,6 @@ class SwayPrivacyModeTest : public SwayFixture {
         return std::none_of(list.begin(), list.end(),
                             [&](std::uint64_t w) { return harness->inScratchpad(w); });
     }
-
-    InMemoryDefaultsDatabase defaults;
-    PreferencesStore store{defaults};
-    InMemoryDefaultsDatabase desktopState;
-    RecordingProcessRunner runner;
-    const DesktopContext desktop{runner, DesktopEnvironment::other, desktopState, "/nonexistent"};
-    std::unique_ptr<CompositorWorkspace> workspace;
-    std::unique_ptr<SystemAppHiding> hiding;
-    std::unique_ptr<HideEngine> engine;
 };
 
 TEST_F(SwayPrivacyModeTest, BothKindsOfWindowAreHiddenAndRestoreBringsBackExactlyThose) {
@@ -137,6 +103,25 @@ TEST_F(SwayPrivacyModeTest, AnApplicationLaunchedDuringPrivacyModeIsHiddenAndSta
     const auto marker = startXterm("Marker");
     waitUntilFocused(marker);
     EXPECT_TRUE(harness->inScratchpad(terminal));
+}
+
+TEST_F(SwayPrivacyModeTest, RestoreAfterSwayWentAwayDoesNothingAndTheLevelFollowsSway) {
+    CompositorSystemInfo level(*windows);
+    EXPECT_EQ(level.systemMajorVersion(), 14);
+    startTerminal();
+    fixEverything({{terminalID, "Terminal"}});
+    EXPECT_EQ(hiding->isHidden(terminalID), true);
+
+    clients.clear();
+    harness->stop();
+    ASSERT_TRUE(waitUntil([&] { return level.systemMajorVersion() == 13; }));
+    engine->deactivate();
+    EXPECT_FALSE(engine->isActive());
+    EXPECT_FALSE(hiding->isRunning(terminalID));
+    EXPECT_TRUE(logged("se perdió la conexión")) << ::testing::PrintToString(log.lines());
+
+    harness->start();
+    EXPECT_TRUE(waitUntil([&] { return level.systemMajorVersion() == 14; }));
 }
 
 }  // namespace

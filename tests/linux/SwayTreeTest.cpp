@@ -104,7 +104,10 @@ TEST(SwayTreeTest, ADialogWhoseParentIsNotListedIsStillNoNormalWindow) {
 
 TEST(SwayTreeTest, TextThatIsNoTreeIsRefused) {
     for (const char* text :
-         {"", "[]", "{\"id\": 1, \"nodes\": [3]}", "{\"id\": 1, \"nodes\": [", "null"}) {
+         {"", "[]", "{\"id\": 1, \"nodes\": [3]}", "{\"id\": 1, \"nodes\": [", "null",
+          // One container id for two windows.
+          R"({"id": 1, "nodes": [{"id": 6, "type": "con", "shell": "xdg_shell"},
+              {"id": 6, "type": "con", "shell": "xwayland", "focused": true}]})"}) {
         EXPECT_EQ(SwayTree::parse(text), std::nullopt) << text;
     }
 }

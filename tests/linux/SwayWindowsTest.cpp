@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@ namespace {
 
 using SwayWindowsTest = SwayFixture;
 
-const CompositorWindow* find(const std::vector<CompositorWindow>& list, std::uint64_t id) {
+std::optional<CompositorWindow> find(const std::vector<CompositorWindow>& list, std::uint64_t id) {
     const auto found = std::find_if(list.begin(), list.end(),
                                     [&](const CompositorWindow& w) { return w.id == id; });
-    return found != list.end() ? &*found : nullptr;
+    return found != list.end() ? std::optional(*found) : std::nullopt;
 }
 
 TEST_F(SwayWindowsTest, ListsNativeAndXWaylandWindowsWithWhatTheySayOfThemselves) {
@@ -111,7 +112,7 @@ TEST_F(SwayWindowsTest, AWindowTheUserPutInTheScratchpadCountsAsMinimized) {
     const auto diary = startXterm("Diary");
     ASSERT_TRUE(harness->command("[con_id=" + std::to_string(diary) + "] move scratchpad"));
     EXPECT_TRUE(waitUntil([&] {
-        const CompositorWindow* window = find(windows->windows(), diary);
+        const auto window = find(windows->windows(), diary);
         return window && window->minimized;
     }));
     windows->unminimize(diary);
@@ -145,9 +146,9 @@ TEST_F(SwayWindowsTest, AWindowThatClosedAfterTheListingIsPassedOverWithALogLine
 
     windows->minimize(diary);
     windows->activate(diary);
-    EXPECT_TRUE(logged("cannot hide window " + std::to_string(diary)))
+    EXPECT_TRUE(logged("Velvane: sway IPC: no se pudo ocultar la ventana " + std::to_string(diary)))
         << ::testing::PrintToString(log.lines());
-    EXPECT_TRUE(logged("cannot activate window " + std::to_string(diary)));
+    EXPECT_TRUE(logged("no se pudo activar la ventana " + std::to_string(diary)));
     EXPECT_TRUE(windows->available());
     windows->minimize(terminal);
     EXPECT_TRUE(waitUntil([&] { return harness->inScratchpad(terminal); }));
@@ -161,7 +162,8 @@ TEST_F(SwayWindowsTest, WhenSwayGoesAwayNothingIsSeenUntilItIsBack) {
 
     harness->stop();
     ASSERT_TRUE(waitUntil([&] { return !windows->available(); }));
-    EXPECT_TRUE(logged("lost the connection to " + harness->socketPath().string()))
+    EXPECT_TRUE(
+        logged("Velvane: sway IPC: se perdió la conexión con " + harness->socketPath().string()))
         << ::testing::PrintToString(log.lines());
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_EQ(windows->activeWindow(), std::nullopt);
@@ -171,7 +173,7 @@ TEST_F(SwayWindowsTest, WhenSwayGoesAwayNothingIsSeenUntilItIsBack) {
     clients.clear();
     harness->start();
     ASSERT_TRUE(waitUntil([&] { return windows->available(); }, std::chrono::seconds(5)));
-    EXPECT_TRUE(logged("connected to " + harness->socketPath().string() + " again"));
+    EXPECT_TRUE(logged("conectado de nuevo con " + harness->socketPath().string()));
     EXPECT_GT(changes, 0) << "coming back is a change";
     const auto terminal = startTerminal();
     EXPECT_TRUE(waitUntil([&] {
@@ -189,7 +191,7 @@ TEST_F(SwayWindowsTest, ASwayThatStopsAnsweringIsGivenUpAndConnectedToAgain) {
     windows->minimize(diary);
     EXPECT_FALSE(windows->available());
     EXPECT_TRUE(windows->windows().empty());
-    EXPECT_TRUE(logged("did not answer in time")) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(logged("sway no respondió a tiempo")) << ::testing::PrintToString(log.lines());
 
     harness->thaw();
     ASSERT_TRUE(waitUntil([&] { return windows->available(); }, std::chrono::seconds(5)));
@@ -202,7 +204,8 @@ TEST_F(SwayWindowsTest, ASocketWithNoSwayBehindItIsLoggedOnceAndUnavailable) {
     EXPECT_TRUE(absent.windows().empty());
     absent.minimize(1);
     EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
-    EXPECT_TRUE(logged("cannot connect to " + (harness->folder() / "absent.sock").string()));
+    EXPECT_TRUE(logged("Velvane: sway IPC: no se puede conectar con " +
+                       (harness->folder() / "absent.sock").string()));
 }
 
 }  // namespace

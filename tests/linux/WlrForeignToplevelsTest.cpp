@@ -105,7 +105,7 @@ TEST_F(WlrForeignToplevelsTest, TheChangeHandlerRunsForNewWindowsFocusAndClosing
     EXPECT_TRUE(waitUntil([&] { return !listed("Diary"); }));
     EXPECT_GT(changes, beforeClosing);
     toplevels->minimize(diary.id);
-    EXPECT_TRUE(logged("window " + std::to_string(diary.id) + " is gone"))
+    EXPECT_TRUE(logged("la ventana " + std::to_string(diary.id) + " ya no existe"))
         << ::testing::PrintToString(log.lines());
 }
 
@@ -132,7 +132,7 @@ TEST_F(WlrForeignToplevelsTest, WhenTheCompositorGoesAwayNothingIsSeenUntilItIsB
     clients.clear();
     harness->stop();
     ASSERT_TRUE(waitUntil([&] { return !toplevels->available(); }));
-    EXPECT_TRUE(logged("lost the connection to " + display))
+    EXPECT_TRUE(logged("Velvane: wlroots: se perdió la conexión con " + display))
         << ::testing::PrintToString(log.lines());
     EXPECT_TRUE(toplevels->windows().empty());
     EXPECT_EQ(toplevels->activeWindow(), std::nullopt);
@@ -142,7 +142,7 @@ TEST_F(WlrForeignToplevelsTest, WhenTheCompositorGoesAwayNothingIsSeenUntilItIsB
     harness->start();
     ASSERT_EQ(harness->waylandDisplay(), display) << "sway came back on another display";
     ASSERT_TRUE(waitUntil([&] { return toplevels->available(); }));
-    EXPECT_TRUE(logged("connected to " + display + " again"));
+    EXPECT_TRUE(logged("conectado de nuevo con " + display));
     startTerminal();
     EXPECT_TRUE(waitUntil([&] { return listed(terminalID).has_value(); }));
 }
@@ -153,7 +153,8 @@ TEST_F(WlrForeignToplevelsTest, ADisplayWithNoCompositorIsLoggedOnceAndUnavailab
     EXPECT_TRUE(absent.windows().empty());
     absent.minimize(1);
     EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
-    EXPECT_TRUE(logged("cannot connect to the Wayland display wayland-absent"));
+    EXPECT_TRUE(
+        logged("Velvane: wlroots: no se puede conectar con la pantalla Wayland wayland-absent"));
 }
 
 }  // namespace

@@ -12,11 +12,12 @@
 #include <sys/stat.h>
 
 #include "platform/linux/system/PosixProcessRunner.h"
-#include "platform/linux/x11/ShortcutsDocument.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11KeyboardMap.h"
 #include "platform/linux/x11/X11KeysymNames.h"
+#include "platform/linux/xdg/RecordedShortcutsFile.h"
+#include "platform/linux/xdg/ShortcutsDocument.h"
 #include "platform/linux/xdg/XdgDefaultsDatabase.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/RecordingSystemLog.h"
@@ -116,7 +117,7 @@ class X11GlobalShortcutTest : public ::testing::Test {
     }
 
     std::filesystem::path storedFile() const {
-        return store->directory() / std::string(X11GlobalShortcuts::storeKey);
+        return store->directory() / std::string(RecordedShortcutsFile::storeKey);
     }
 
     std::unique_ptr<testing::XServerHarness> harness;

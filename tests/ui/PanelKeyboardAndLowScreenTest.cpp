@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 #include <set>
@@ -58,8 +59,12 @@ TEST_P(PanelOnALowScreenTest, TheContentScrollsAndBothActionsStayInView) {
     }
     QQuickItem* scroller = panel.item("panelScroll");
     EXPECT_TRUE(scroller->property("interactive").toBool());
-    EXPECT_TRUE(panel.item("panelScrollBar")->isVisible());
+    QQuickItem* bar = panel.item("panelScrollBar");
+    EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(inside(sceneRect(scroller), window()));
+    EXPECT_TRUE(inside(sceneRect(bar), window()));
+    EXPECT_FALSE(sceneRect(bar).intersects(sceneRect(panel.item("scrolledContent"))))
+        << "the scroll bar covers none of the cards";
 
     const double end = scroller->property("contentHeight").toDouble() - scroller->height();
     ASSERT_GT(end, 0);
@@ -71,6 +76,29 @@ TEST_P(PanelOnALowScreenTest, TheContentScrollsAndBothActionsStayInView) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, PanelOnALowScreenTest,
                          ::testing::Values(kLowScreenWithoutPanel, kLowScreenBelowAPanel));
+
+TEST_F(PanelFixture, OnALowScreenThePhotoReviewKeepsItsButtonsInView) {
+    panel.show(kLowScreenBelowAPanel);
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    panel.model.setCapturedPhoto(photo);
+    panel.render();
+
+    QQuickItem* buttons = panel.item("photoButtons");
+    EXPECT_TRUE(buttons->isVisible());
+    EXPECT_TRUE(inside(sceneRect(buttons), window()));
+    EXPECT_TRUE(inside(sceneRect(panel.item("photoReview")), window()));
+}
+
+TEST_F(PanelFixture, InArabicTheScrollBarIsOnTheLeft) {
+    panel.model.setLang("ar");
+    panel.show(kLowScreenBelowAPanel);
+
+    const QRectF bar = sceneRect(panel.item("panelScrollBar"));
+    const QRectF cards = sceneRect(panel.item("scrolledContent"));
+    EXPECT_LE(bar.right(), cards.left());
+    EXPECT_GE(bar.left(), 0);
+}
 
 TEST_F(PanelFixture, WithRoomEnoughNothingScrolls) {
     panel.show(testing::PanelHarness::fullHeight);

@@ -109,6 +109,22 @@ TEST(SymbolImageProviderTest, TheGradientRunsFromTheLeadingEdge) {
     EXPECT_LT(blueOverRed(backwards, left), blueOverRed(backwards, right));
 }
 
+TEST(SymbolImageProviderTest, EachTintAndSizeIsDrawnOnceForEveryView) {
+    SymbolImageProvider panel;
+    SymbolImageProvider settings;
+    const QImage first = panel.requestImage("bell/34c759", nullptr, QSize(40, 40));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(settings.requestImage("bell/34c759", nullptr, QSize(40, 40)).cacheKey(),
+              first.cacheKey())
+        << "another window's provider hands out the picture already drawn";
+
+    const QImage otherTint = panel.requestImage("bell/ff3b30", nullptr, QSize(40, 40));
+    const QImage otherSize = panel.requestImage("bell/34c759", nullptr, QSize(20, 20));
+    EXPECT_NE(otherTint.cacheKey(), first.cacheKey());
+    EXPECT_EQ(inkOf(otherTint), 0xff3b30u);
+    EXPECT_EQ(otherSize.size(), QSize(20, 20));
+}
+
 TEST(SymbolImageProviderTest, UnknownNamesAndBadTintsGiveNothing) {
     SymbolImageProvider provider;
     for (const char* id : {"no.such.symbol/ff0000", "video/nothex", "video/ff00", "video", ""}) {

@@ -74,7 +74,19 @@ void CameraPreviewManager::start(const std::optional<std::string>& deviceID) {
     setStatus(CameraStatus::unavailable);
 }
 
+// The system may list its cameras only after a while on first use; a stop asked for meanwhile
+// wins, and so does a later start.
 void CameraPreviewManager::configureAndRun(const std::optional<std::string>& deviceID) {
+    const std::uint64_t request = ++startRequests_;
+    const QPointer<CameraPreviewManager> self(this);
+    devices_.whenListed([self, deviceID, request] {
+        if (self && self->startRequests_ == request) {
+            self->configureListedCamera(deviceID);
+        }
+    });
+}
+
+void CameraPreviewManager::configureListedCamera(const std::optional<std::string>& deviceID) {
     const std::optional<CaptureDevice> chosen = device(devices_, deviceID);
     if (!chosen) {
         setStatus(CameraStatus::noCameraFound);
@@ -122,6 +134,7 @@ void CameraPreviewManager::runSession() {
 // The task itself looks at the running state, so that a stop asked for just after a start
 // still stops the session the start is about to run.
 void CameraPreviewManager::stop() {
+    ++startRequests_;
     sessionQueue_->async([session = session_] {
         if (session->isRunning()) {
             session->stopRunning();

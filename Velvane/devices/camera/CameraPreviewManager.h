@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,8 +57,9 @@ class CameraPreviewManager : public QObject {
     CaptureSession& session() const { return *session_; }
     CameraSession* cameraSession() const { return cameraSession_; }
 
-    // Makes the camera run, asking for access first when the user has not decided yet.
-    // `deviceID` is the stored camera choice, or none for the default camera.
+    // Makes the camera run, asking for access first when the user has not decided yet, once
+    // the system has listed its cameras. `deviceID` is the stored camera choice, or none for
+    // the default camera.
     void start(const std::optional<std::string>& deviceID);
     // Stops the session if it runs. Changes no observable property.
     void stop();
@@ -91,6 +93,7 @@ class CameraPreviewManager : public QObject {
     QObject* sessionObject() const { return cameraSession_; }
 
     void configureAndRun(const std::optional<std::string>& deviceID);
+    void configureListedCamera(const std::optional<std::string>& deviceID);
     void attach(const CaptureDevice& device);
     bool hasPhotoOutput() const;
     void runSession();
@@ -108,6 +111,9 @@ class CameraPreviewManager : public QObject {
     std::shared_ptr<PhotoOutput> photoOutput_;
     std::optional<std::string> activeDeviceID_;
     std::optional<std::string> configuredDeviceID_;
+    // Counts the starts and stops, so that a start waiting for the camera list is dropped
+    // once another request follows it.
+    std::uint64_t startRequests_ = 0;
     CameraSession* cameraSession_;
     // Declared last so that it ends first, running what was sent to it while the session exists.
     std::unique_ptr<BackgroundQueue> sessionQueue_;

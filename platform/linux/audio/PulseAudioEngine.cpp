@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <thread>
 
 #include <pulse/pulseaudio.h>
 
@@ -36,26 +37,34 @@ std::optional<pa_sample_spec> floatSpec(const AudioFormat& format) {
 
 }  // namespace
 
-PulseAudioEngine::PulseAudioEngine() : connection_("velvane-audio-input") {
-    const PulseConnection::Lock lock(connection_);
-    if (!connection_.ready()) {
-        return;
-    }
-    defaultSource_ = PulseSources::defaultSource(connection_);
-    subscribe();
-}
+PulseAudioEngine::PulseAudioEngine() = default;
 
 PulseAudioEngine::~PulseAudioEngine() {
+    if (!connection_) {
+        return;
+    }
     {
-        const PulseConnection::Lock lock(connection_);
+        const PulseConnection::Lock lock(*connection_);
         closeStream();
     }
     // Before the members go: callbacks of the connection use them.
-    connection_.close();
+    connection_->close();
+}
+
+PulseConnection& PulseAudioEngine::connection() {
+    std::call_once(connected_, [this] {
+        connection_ = std::make_unique<PulseConnection>("velvane-audio-input");
+        const PulseConnection::Lock lock(*connection_);
+        if (connection_->ready()) {
+            defaultSource_ = PulseSources::defaultSource(*connection_);
+            subscribe();
+        }
+    });
+    return *connection_;
 }
 
 void PulseAudioEngine::subscribe() {
-    pa_context* context = connection_.context();
+    pa_context* context = connection_->context();
     pa_context_set_subscribe_callback(
         context,
         [](pa_context*, pa_subscription_event_type_t event, uint32_t, void* self) {
@@ -80,7 +89,7 @@ void PulseAudioEngine::subscribe() {
 // source itself is reported.
 void PulseAudioEngine::checkDefaultSource() {
     pa_operation* operation = pa_context_get_source_info_by_name(
-        connection_.context(), "@DEFAULT_SOURCE@",
+        connection_->context(), "@DEFAULT_SOURCE@",
         [](pa_context*, const pa_source_info* info, int last, void* self) {
             auto* engine = static_cast<PulseAudioEngine*>(self);
             if (last == 0 && info != nullptr) {
@@ -104,20 +113,20 @@ void PulseAudioEngine::defaultSourceChecked(std::optional<PulseSource> source) {
 }
 
 AudioFormat PulseAudioEngine::inputFormat() {
-    const PulseConnection::Lock lock(connection_);
-    const std::optional<PulseSource> source = PulseSources::defaultSource(connection_);
+    const PulseConnection::Lock lock(connection());
+    const std::optional<PulseSource> source = PulseSources::defaultSource(*connection_);
     return usable(source) ? source->format : AudioFormat{};
 }
 
 void PulseAudioEngine::removeTap() {
-    const PulseConnection::Lock lock(connection_);
+    const PulseConnection::Lock lock(connection());
     tap_.reset();
     closeStream();
 }
 
 void PulseAudioEngine::installTap(std::uint32_t bufferSize, const AudioFormat& format,
                                   TapBlock block) {
-    const PulseConnection::Lock lock(connection_);
+    const PulseConnection::Lock lock(connection());
     closeStream();
     tap_ = Tap{bufferSize, format, std::move(block)};
     if (running_ && openStream().has_value()) {
@@ -127,7 +136,7 @@ void PulseAudioEngine::installTap(std::uint32_t bufferSize, const AudioFormat& f
 }
 
 std::optional<AudioError> PulseAudioEngine::start() {
-    const PulseConnection::Lock lock(connection_);
+    const PulseConnection::Lock lock(connection());
     if (running_) {
         return std::nullopt;
     }
@@ -139,29 +148,29 @@ std::optional<AudioError> PulseAudioEngine::start() {
 }
 
 bool PulseAudioEngine::isRunning() {
-    const PulseConnection::Lock lock(connection_);
+    const PulseConnection::Lock lock(connection());
     return running_;
 }
 
 void PulseAudioEngine::stop() {
-    const PulseConnection::Lock lock(connection_);
+    const PulseConnection::Lock lock(connection());
     running_ = false;
     closeStream();
 }
 
 AudioError PulseAudioEngine::lastError(const char* fallback) const {
     const int code =
-        connection_.context() != nullptr ? pa_context_errno(connection_.context()) : PA_OK;
+        connection_->context() != nullptr ? pa_context_errno(connection_->context()) : PA_OK;
     return {code != PA_OK ? pa_strerror(code) : fallback};
 }
 
 std::optional<AudioError> PulseAudioEngine::checkMicrophone() const {
-    if (!connection_.ready()) {
+    if (!connection_->ready()) {
         return AudioError{"The sound server cannot be reached."};
     }
     // Without a device the stream would record from the default source, which may be the
     // monitor of an output.
-    if (!usable(PulseSources::defaultSource(connection_))) {
+    if (!usable(PulseSources::defaultSource(*connection_))) {
         return AudioError{"There is no microphone."};
     }
     return std::nullopt;
@@ -175,7 +184,7 @@ std::optional<AudioError> PulseAudioEngine::openStream() {
     if (!spec) {
         return AudioError{"The tap's format has no channels or no sample rate."};
     }
-    stream_ = pa_stream_new(connection_.context(), "Microphone check", &*spec, nullptr);
+    stream_ = pa_stream_new(connection_->context(), "Microphone check", &*spec, nullptr);
     if (stream_ == nullptr) {
         return lastError("The record stream could not be made.");
     }
@@ -195,7 +204,7 @@ std::optional<AudioError> PulseAudioEngine::openStream() {
     attributes.fragsize = static_cast<std::uint32_t>(tap_->bufferSize * pa_frame_size(&*spec));
     // No device: the server's default source, followed when the default changes.
     if (pa_stream_connect_record(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY) < 0 ||
-        !connection_.waitFor([this] { return settled(stream_); }, streamLimit) ||
+        !connection_->waitFor([this] { return settled(stream_); }, streamLimit) ||
         pa_stream_get_state(stream_) != PA_STREAM_READY) {
         const AudioError error = lastError("The sound server did not open the record stream.");
         closeStream();
@@ -237,7 +246,7 @@ void PulseAudioEngine::readStream() {
 }
 
 void PulseAudioEngine::streamStateChanged() {
-    connection_.wake();
+    connection_->wake();
     if (pa_stream_get_state(stream_) == PA_STREAM_FAILED && running_) {
         // The stream died under the engine: it stops, as when its device goes away.
         running_ = false;
@@ -250,6 +259,12 @@ AudioEngine::ObserverToken PulseAudioEngine::observeConfigurationChanges(
     const std::lock_guard lock(observersMutex_);
     const ObserverToken token = nextToken_++;
     observers_.emplace(token, std::move(handler));
+    // The subscription to the server's changes comes with the connection.
+    std::thread([weak = weak_from_this()] {
+        if (const std::shared_ptr<PulseAudioEngine> engine = weak.lock()) {
+            engine->connection();
+        }
+    }).detach();
     return token;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -20,7 +21,11 @@ namespace velvane {
 // server's default source; a subscription to the server reports a configuration change when
 // another source becomes the default, the default goes away or changes its format, and when
 // the stream fails. (Qt 6.4's QMediaDevices reports no change of the default source.)
-class PulseAudioEngine : public AudioEngine {
+//
+// Making an engine costs nothing: it connects on its first input operation, on the thread that
+// drives it, or, once someone observes its changes, on a task of its own; so the GUI thread
+// that makes and observes it never waits for the server. Made with std::make_shared.
+class PulseAudioEngine : public AudioEngine, public std::enable_shared_from_this<PulseAudioEngine> {
   public:
     static constexpr std::chrono::seconds streamLimit{3};
 
@@ -47,6 +52,8 @@ class PulseAudioEngine : public AudioEngine {
         TapBlock block;
     };
 
+    // Connects on first use; the connection is made once.
+    PulseConnection& connection();
     // With the connection's lock held.
     std::optional<AudioError> checkMicrophone() const;
     std::optional<AudioError> openStream();
@@ -60,7 +67,8 @@ class PulseAudioEngine : public AudioEngine {
     void defaultSourceChecked(std::optional<PulseSource> source);
     void notifyObservers();
 
-    PulseConnection connection_;
+    std::once_flag connected_;
+    std::unique_ptr<PulseConnection> connection_;
     // Guarded by the connection's lock.
     std::optional<Tap> tap_;
     bool running_ = false;

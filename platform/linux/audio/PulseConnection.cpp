@@ -75,6 +75,10 @@ bool PulseConnection::ready() const {
     return !closed_ && context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
 }
 
+bool PulseConnection::answered() const {
+    return context_ == nullptr || settled(context_);
+}
+
 void PulseConnection::wake() const {
     pa_threaded_mainloop_signal(mainloop_, 0);
 }

@@ -41,6 +41,9 @@ class PulseConnection {
 
     // Whether the connection is up; with the lock held.
     bool ready() const;
+    // Whether the server answered within the limit, accepting or refusing, or there is none;
+    // false while it hangs. With the lock held.
+    bool answered() const;
     pa_context* context() const { return context_; }
 
     // With the lock held, off the connection's thread: waits until `done` holds or the limit

@@ -4,23 +4,21 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/AudioInput.h"
 #include "platform/AudioPlayer.h"
 #include "platform/linux/audio/DecodedAudio.h"
-#include "platform/linux/audio/PulseConnection.h"
-
-typedef struct pa_stream pa_stream;
+#include "platform/linux/audio/PulsePlayback.h"
 
 namespace velvane {
 
-// Plays decoded audio on the sound server's default sink through a PulseAudio connection of
-// its own. Playback ends when the server has played the last frame (the stream is drained),
-// when the stream fails, or, should the server stop answering, a little while after the
-// recording's length has passed; the end is told on the GUI thread, where the player lives.
-// The file is read whole when the player is made, so it may go away while it plays.
+// Plays decoded audio on the sound server's default sink. Playback ends when the server has
+// played the last frame (the stream is drained), when the stream fails, or, should the server
+// stop answering, a little while after the connection's limits and the recording's length have
+// passed; the end is told on the GUI thread, where the player lives. Connecting and opening the
+// stream are done by a task of their own, so the GUI thread never waits for the server. The
+// file is read whole when the player is made, so it may go away while it plays.
 class PulsePlayer : public QObject, public AudioPlayer {
     Q_OBJECT
 
@@ -34,34 +32,21 @@ class PulsePlayer : public QObject, public AudioPlayer {
 
     void setFinishHandler(FinishHandler handler) override { handler_ = std::move(handler); }
     void setVolume(float volume) override;
-    // Connects to the server; false when it cannot be reached.
-    bool prepareToPlay() override;
+    // Nothing to prepare: the connection is made when playback begins.
+    bool prepareToPlay() override { return !finished_; }
+    // Begins playback; whether the server can be reached is told by the finish handler.
     bool play() override;
 
   private:
-    // With the connection's lock held.
-    bool openStream();
-    void closeStream();
-    // On the connection's thread.
-    void writeStream(std::size_t writable);
-    void streamStateChanged();
-    void drained(bool successfully);
-
     void finishLater(bool successfully);
     void finish(bool successfully);
-    // Asked for by name from the connection's thread, with the outcome left under a lock, so
-    // that nothing of the player crosses threads through the event queue.
-    Q_INVOKABLE void finishWithServerOutcome();
+    // Asked for by name from the playback's threads, so that nothing of the player crosses
+    // threads through the event queue.
+    Q_INVOKABLE void finishWithServerOutcome(bool successfully);
 
     DecodedAudio audio_;
     float volume_ = 1.0f;
-    std::unique_ptr<PulseConnection> connection_;
-    // Guarded by the connection's lock.
-    pa_stream* stream_ = nullptr;
-    std::size_t written_ = 0;
-    bool draining_ = false;
-    std::mutex outcomeMutex_;
-    std::optional<bool> serverOutcome_;
+    std::shared_ptr<PulsePlayback> playback_;
     QTimer watchdog_{this};
     bool finished_ = false;
     FinishHandler handler_;

@@ -1,20 +1,21 @@
 #include "platform/linux/camera/QtCaptureDevices.h"
 
 #include <QCoreApplication>
-#include <QMediaDevices>
 
-#include "platform/linux/camera/PipeWireFrameCopies.h"
 #include "platform/linux/camera/QtCaptureSession.h"
 #include "platform/linux/camera/QtPhotoOutput.h"
 #include "platform/linux/system/DeviceNodeAccess.h"
 
 namespace velvane {
 
-// Qt Multimedia finds its cameras the first time it is asked; that is done here, before any
-// session listens to its changes.
-QtCaptureDevices::QtCaptureDevices(std::filesystem::path deviceFolder)
-    : deviceFolder_(std::move(deviceFolder)), monitor_(std::make_shared<GstCameraMonitor>()) {
-    QMediaDevices::videoInputs();
+QtCaptureDevices::QtCaptureDevices(std::filesystem::path deviceFolder,
+                                   GstCameraMonitor::SoundServerCheck soundServerAnswers)
+    : deviceFolder_(std::move(deviceFolder)),
+      soundServerAnswers_(std::move(soundServerAnswers)),
+      monitor_(GstCameraMonitor::forProcess()) {}
+
+void QtCaptureDevices::startMonitor() {
+    monitor_->start(soundServerAnswers_);
 }
 
 CameraAuthorizationStatus QtCaptureDevices::authorizationStatus() {
@@ -31,11 +32,18 @@ void QtCaptureDevices::requestAccess(std::function<void(bool granted)> completio
         Qt::QueuedConnection);
 }
 
+void QtCaptureDevices::whenListed(std::function<void()> listed) {
+    startMonitor();
+    monitor_->whenListed(std::move(listed));
+}
+
 std::vector<CaptureDevice> QtCaptureDevices::discoverDevices() {
+    startMonitor();
     return monitor_->cameras();
 }
 
 std::optional<CaptureDevice> QtCaptureDevices::defaultDevice() {
+    startMonitor();
     return monitor_->defaultCamera();
 }
 
@@ -47,7 +55,6 @@ std::shared_ptr<CaptureDeviceInput> QtCaptureDevices::makeDeviceInput(const Capt
 }
 
 std::shared_ptr<CaptureSession> QtCaptureDevices::makeSession() {
-    PipeWireFrameCopies::install();
     return std::make_shared<QtCaptureSession>(monitor_);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/linux/camera/QtCaptureSession.h"
 
+#include <QPointer>
 #include <algorithm>
 
 #include "platform/linux/camera/QtCameraLookup.h"
@@ -11,26 +12,49 @@ QtCaptureSession::QtCaptureSession(std::shared_ptr<GstCameraMonitor> monitor)
     : cameraContext_(new QObject), monitor_(std::move(monitor)) {
     thread_.setObjectName(QStringLiteral("app.velvane.camera"));
     cameraContext_->moveToThread(&thread_);
-    thread_.start();
-    presentNames_ = namesOfPresentCameras();
-    monitorToken_ = monitor_->observe([this] { followCameraChanges(); });
-    // Queued: Qt tells of changes while it holds its own lock.
-    QObject::connect(
-        &mediaDevices_, &QMediaDevices::videoInputsChanged, &guiContext_,
-        [this] { followCameraChanges(); }, Qt::QueuedConnection);
+    wireWhenListed();
 }
 
 QtCaptureSession::~QtCaptureSession() {
-    monitor_->stopObserving(monitorToken_);
-    onCameraThread(
-        [this] {
-            pipeline_.reset();
-            spare_.reset();
-        },
-        Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    if (wired_) {
+        monitor_->stopObserving(monitorToken_);
+        onCameraThread(
+            [this] {
+                pipeline_.reset();
+                spare_.reset();
+            },
+            Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
     delete cameraContext_;
+}
+
+// Made in the constructor, the session cannot yet hand itself out weakly.
+void QtCaptureSession::wireWhenListed() {
+    const QPointer<QObject> context(&guiContext_);
+    monitor_->whenListed([this, context] {
+        if (context) {
+            wire();
+        }
+    });
+}
+
+void QtCaptureSession::wire() {
+    if (wired_) {
+        return;
+    }
+    thread_.start();
+    monitorToken_ = monitor_->observe([this] { followCameraChanges(); });
+    mediaDevices_ = std::make_unique<QMediaDevices>();
+    // Queued: Qt tells of changes while it holds its own lock.
+    QObject::connect(
+        mediaDevices_.get(), &QMediaDevices::videoInputsChanged, &guiContext_,
+        [this] { followCameraChanges(); }, Qt::QueuedConnection);
+    wired_ = true;
+    if (!inputs_.empty()) {
+        commitConfiguration();
+    }
 }
 
 void QtCaptureSession::onCameraThread(std::function<void()> task, Qt::ConnectionType connection) {
@@ -68,6 +92,9 @@ void QtCaptureSession::addOutput(std::shared_ptr<PhotoOutput> output) {
 
 // A running session swaps cameras without stopping.
 void QtCaptureSession::commitConfiguration() {
+    if (!wired_) {
+        return;
+    }
     std::optional<std::string> chosen;
     if (!inputs_.empty()) {
         chosen = inputs_.front()->device.uniqueID;
@@ -82,8 +109,9 @@ void QtCaptureSession::commitConfiguration() {
 void QtCaptureSession::chooseCamera() {
     const std::optional<CaptureDevice> chosen =
         chosenID_ ? monitor_->camera(*chosenID_) : std::nullopt;
-    chosenDevice_ =
-        chosen ? QtCameraLookup::newest(chosen->localizedName, staleEntries_) : std::nullopt;
+    chosenDevice_ = chosen
+                        ? QtCameraLookup::newest(chosen->localizedName, monitor_->staleQtEntries())
+                        : std::nullopt;
     const std::uint64_t generation = ++generation_;
     QCamera* camera = nullptr;
     if (chosenDevice_) {
@@ -108,7 +136,6 @@ void QtCaptureSession::makeSpareCamera() {
 // The monitor tells when the chosen camera goes or comes; Qt's list, which may catch up a
 // moment later, when it can be made. A camera that is there is not chosen again.
 void QtCaptureSession::followCameraChanges() {
-    markEntriesOfGoneCameras();
     if (!chosenID_) {
         return;
     }
@@ -120,28 +147,9 @@ void QtCaptureSession::followCameraChanges() {
         }
         return;
     }
-    if (!chosenDevice_ || !QtCameraLookup::usable(*chosenDevice_, staleEntries_)) {
+    if (!chosenDevice_ || !QtCameraLookup::usable(*chosenDevice_, monitor_->staleQtEntries())) {
         chooseCamera();
     }
-}
-
-std::set<std::string> QtCaptureSession::namesOfPresentCameras() const {
-    std::set<std::string> names;
-    for (const CaptureDevice& camera : monitor_->cameras()) {
-        names.insert(camera.localizedName);
-    }
-    return names;
-}
-
-// Qt's entries of a camera that went away can never be made again, even where Qt keeps them.
-void QtCaptureSession::markEntriesOfGoneCameras() {
-    const std::set<std::string> present = namesOfPresentCameras();
-    for (const std::string& name : presentNames_) {
-        if (!present.contains(name)) {
-            staleEntries_.merge(QtCameraLookup::entriesNamed(name));
-        }
-    }
-    presentNames_ = present;
 }
 
 // A running session goes on with the new camera, or without one.
@@ -175,7 +183,11 @@ void QtCaptureSession::loseCamera() {
     running_ = false;
 }
 
+// A session that is not wired yet has no camera to run.
 void QtCaptureSession::startRunning() {
+    if (!wired_) {
+        return;
+    }
     onCameraThread(
         [this] {
             if (!running_) {
@@ -188,6 +200,9 @@ void QtCaptureSession::startRunning() {
 }
 
 void QtCaptureSession::stopRunning() {
+    if (!wired_) {
+        return;
+    }
     onCameraThread(
         [this] {
             closePipeline();
@@ -291,6 +306,12 @@ void QtCaptureSession::stopObservingFrames(FrameToken token) {
 }
 
 void QtCaptureSession::capturePhoto(PhotoCodec codec, PhotoOutput::PhotoHandler handler) {
+    if (!wired_) {
+        QMetaObject::invokeMethod(
+            &guiContext_, [handler = std::move(handler)] { handler(std::nullopt); },
+            Qt::QueuedConnection);
+        return;
+    }
     onCameraThread(
         [this, codec, handler = std::move(handler)]() mutable {
             if (pipeline_) {

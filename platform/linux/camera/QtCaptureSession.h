@@ -34,6 +34,10 @@ namespace velvane {
 // GUI thread, one ahead, and handed to the camera thread: one when an input is committed and
 // a new one whenever a run has used its own. A camera that the monitor sees go away ends the
 // run; when it comes back it is made anew and runs at the next start.
+//
+// A new session costs nothing until the monitor has listed the cameras and set up Qt
+// Multimedia: only then does its thread start and does it follow the cameras. A configuration
+// committed before waits for it.
 class QtCaptureSession : public CaptureSession,
                          public std::enable_shared_from_this<QtCaptureSession> {
   public:
@@ -69,11 +73,11 @@ class QtCaptureSession : public CaptureSession,
   private:
     void onCameraThread(std::function<void()> task, Qt::ConnectionType connection);
     // The GUI thread's.
+    void wireWhenListed();
+    void wire();
     void chooseCamera();
     void makeSpareCamera();
     void followCameraChanges();
-    std::set<std::string> namesOfPresentCameras() const;
-    void markEntriesOfGoneCameras();
     // The camera thread's.
     void useCamera(QCamera* camera, std::uint64_t generation);
     void takeSpareCamera(QCamera* camera, std::uint64_t generation);
@@ -92,8 +96,10 @@ class QtCaptureSession : public CaptureSession,
     // Lives on the GUI thread; frames are delivered to it.
     QObject guiContext_;
     std::shared_ptr<GstCameraMonitor> monitor_;
-    GstCameraMonitor::Token monitorToken_;
-    QMediaDevices mediaDevices_;
+    GstCameraMonitor::Token monitorToken_ = 0;
+    std::unique_ptr<QMediaDevices> mediaDevices_;
+    // Set once on the GUI thread, read on any.
+    std::atomic<bool> wired_ = false;
 
     // The GUI thread's.
     std::vector<std::shared_ptr<CaptureDeviceInput>> inputs_;
@@ -103,10 +109,6 @@ class QtCaptureSession : public CaptureSession,
     std::optional<QCameraDevice> chosenDevice_;
     // Counts the choices of a camera, so that a spare made for an earlier one is dropped.
     std::uint64_t generation_ = 0;
-    // The names of the cameras the monitor listed at the last change.
-    std::set<std::string> presentNames_;
-    // Entries of Qt's list that belong to cameras that went away.
-    std::set<QByteArray> staleEntries_;
 
     std::atomic<bool> running_ = false;
     // The camera thread's.

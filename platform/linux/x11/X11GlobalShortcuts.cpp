@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/linux/x11/ShortcutsDocument.h"
 #include "platform/linux/x11/X11DetectableAutoRepeat.h"
 #include "platform/linux/x11/X11KeysymNames.h"
 
@@ -38,8 +37,7 @@ std::string failureLine(const std::string& name, const KeyCombination& combinati
 }  // namespace
 
 X11GlobalShortcuts::X11GlobalShortcuts(DefaultsDatabase& store, SystemLog& log)
-    : store_(store), log_(log) {
-    loadRecorded();
+    : log_(log), recorded_(store, log) {
     if (connection_.isUsable()) {
         keyboard_ = std::make_unique<X11KeyboardMap>(connection_.raw());
         if (!X11DetectableAutoRepeat::enable(connection_.raw())) {
@@ -60,8 +58,7 @@ void X11GlobalShortcuts::define(const std::string& name, const KeyCombination& d
     }
     shortcut.defined = true;
     shortcut.defaultCombination = defaultCombination;
-    const auto recorded = recorded_.find(name);
-    shortcut.combination = recorded != recorded_.end() ? recorded->second : defaultCombination;
+    shortcut.combination = recorded_.combinationFor(name, defaultCombination);
     putInForce(name, shortcut);
 }
 
@@ -110,36 +107,6 @@ void X11GlobalShortcuts::startReading() {
                      [this] { onReadable(); });
 }
 
-void X11GlobalShortcuts::loadRecorded() {
-    if (!store_.contains(storeKey)) {
-        return;
-    }
-    const auto document = store_.data(storeKey);
-    auto recorded = document ? ShortcutsDocument::decode(*document) : std::nullopt;
-    if (!recorded) {
-        recordedDocumentDamaged_ = true;
-        log_.write(
-            "Velvane: atajos de teclado ilegibles en shortcuts.json, se usan los "
-            "predeterminados");
-        return;
-    }
-    recorded_ = std::move(*recorded);
-}
-
-void X11GlobalShortcuts::saveRecorded() {
-    if (recordedDocumentDamaged_) {
-        if (const auto copy = store_.setAside(storeKey)) {
-            log_.write("Velvane: atajos de teclado dañados, copia guardada en " + *copy);
-        }
-    }
-    const auto document = ShortcutsDocument::encode(recorded_);
-    if (!document || !store_.set(storeKey, *document)) {
-        log_.write("Velvane: no se pudieron guardar los atajos de teclado");
-        return;
-    }
-    recordedDocumentDamaged_ = false;
-}
-
 void X11GlobalShortcuts::change(const std::string& name,
                                 const std::optional<KeyCombination>& combination) {
     const auto found = shortcuts_.find(name);
@@ -147,8 +114,7 @@ void X11GlobalShortcuts::change(const std::string& name,
         return;
     }
     X11Shortcut& shortcut = found->second;
-    recorded_.insert_or_assign(name, combination);
-    saveRecorded();
+    recorded_.record(name, combination);
     shortcut.combination = combination;
     // A new combination's failure is reported even when the previous one failed the same way.
     shortcut.failure.reset();

@@ -11,10 +11,10 @@
 #include "core/DefaultsDatabase.h"
 #include "platform/GlobalShortcutService.h"
 #include "platform/SystemLog.h"
-#include "platform/linux/x11/RecordedShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11KeyboardMap.h"
 #include "platform/linux/x11/X11Shortcut.h"
+#include "platform/linux/xdg/RecordedShortcutsFile.h"
 
 namespace velvane {
 
@@ -32,8 +32,6 @@ namespace velvane {
 // until the user records or clears one, when it is first set aside.
 class X11GlobalShortcuts : public GlobalShortcutService {
   public:
-    static constexpr std::string_view storeKey = "shortcuts.json";
-
     // `store` and `log` must outlive the service. Without a display every shortcut is kept but
     // none is in force.
     X11GlobalShortcuts(DefaultsDatabase& store, SystemLog& log);
@@ -55,8 +53,6 @@ class X11GlobalShortcuts : public GlobalShortcutService {
     using Use = std::pair<std::string, Handler X11Shortcut::*>;
 
     void startReading();
-    void loadRecorded();
-    void saveRecorded();
     void change(const std::string& name, const std::optional<KeyCombination>& combination);
 
     void putInForce(const std::string& name, X11Shortcut& shortcut);
@@ -77,10 +73,8 @@ class X11GlobalShortcuts : public GlobalShortcutService {
 
     X11Connection connection_;
     std::unique_ptr<X11KeyboardMap> keyboard_;
-    DefaultsDatabase& store_;
     SystemLog& log_;
-    RecordedShortcuts recorded_;
-    bool recordedDocumentDamaged_ = false;
+    RecordedShortcutsFile recorded_;
     std::map<std::string, X11Shortcut, std::less<>> shortcuts_;
     FailureHandler onFailure_;
     // The shortcut whose key is down, from its press until the key's release; 0: none.

@@ -1,13 +1,14 @@
 #include "platform/linux/xdg/ApplicationIdFromSandbox.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/linux/system/RegularFile.h"
 
 namespace velvane::ApplicationIdFromSandbox {
 
 namespace {
 
 constexpr std::string_view kWhitespace = " \t\r";
+// A sandbox's description is a few hundred bytes.
+constexpr std::uintmax_t kMaximumInfoSize = 64 * 1024;
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(kWhitespace);
@@ -23,13 +24,10 @@ std::optional<std::string> forProcess(std::int64_t processID) {
     if (processID <= 0) {
         return std::nullopt;
     }
-    std::ifstream file("/proc/" + std::to_string(processID) + "/root/.flatpak-info");
-    if (!file) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return fromFlatpakInfo(text.str());
+    // The sandboxed process controls its own root, so the file may be anything.
+    const RegularFileRead info = RegularFile::read(
+        "/proc/" + std::to_string(processID) + "/root/.flatpak-info", kMaximumInfoSize);
+    return info.bytes ? fromFlatpakInfo(*info.bytes) : std::nullopt;
 }
 
 std::optional<std::string> fromFlatpakInfo(std::string_view text) {

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/system/RegularFile.h"
 #include "platform/linux/system/ReplacementTemporaries.h"
 #include "platform/linux/system/UniqueFd.h"
 #include "platform/linux/xdg/XdgDirectories.h"
@@ -47,32 +48,6 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-std::optional<std::string> readAll(int fd, std::uintmax_t limit) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::uintmax_t>(status.st_size) > limit) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[16384];
-    while (true) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > limit) {
-            return std::nullopt;
-        }
-    }
 }
 
 bool syncDirectory(const std::filesystem::path& directory) {
@@ -323,7 +298,7 @@ std::optional<std::string> XdgDefaultsDatabase::data(std::string_view key) const
     if (!fd.valid()) {
         return std::nullopt;
     }
-    return readAll(fd.get(), maximumValueSize);
+    return RegularFile::readOpen(fd.get(), maximumValueSize).bytes;
 }
 
 bool XdgDefaultsDatabase::contains(std::string_view key) const {

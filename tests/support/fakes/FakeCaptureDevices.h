@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CaptureDevices.h"
@@ -19,6 +20,8 @@ class FakeCaptureDevices : public CaptureDevices {
   public:
     CameraAuthorizationStatus authorizationStatus() override { return status_; }
     void requestAccess(std::function<void(bool granted)> completion) override;
+    // At once, unless the test holds the listing back.
+    void whenListed(std::function<void()> listed) override;
     std::vector<CaptureDevice> discoverDevices() override { return devices_; }
     std::optional<CaptureDevice> defaultDevice() override;
     std::shared_ptr<CaptureDeviceInput> makeDeviceInput(const CaptureDevice& device) override;
@@ -30,6 +33,12 @@ class FakeCaptureDevices : public CaptureDevices {
     // thread once the user has answered.
     void answerAccessRequest(bool granted);
     std::size_t pendingRequestCount() const { return requests_.size(); }
+
+    // From now on the cameras are listed only when the test finishes the listing, as a system
+    // does that lists them on first use, away from the GUI thread.
+    void holdListing() { listingHeld_ = true; }
+    // Calls every pending whenListed, in order.
+    void finishListing();
 
     void attach(CaptureDevice device) { devices_.push_back(std::move(device)); }
     void detachAll() { devices_.clear(); }
@@ -43,6 +52,8 @@ class FakeCaptureDevices : public CaptureDevices {
   private:
     CameraAuthorizationStatus status_ = CameraAuthorizationStatus::authorized;
     std::vector<std::function<void(bool)>> requests_;
+    bool listingHeld_ = false;
+    std::vector<std::function<void()>> waitingForListing_;
     std::vector<CaptureDevice> devices_;
     std::optional<std::string> defaultID_;
     std::set<std::string> broken_;
@@ -61,6 +72,22 @@ inline void FakeCaptureDevices::answerAccessRequest(bool granted) {
     std::function<void(bool)> completion = std::move(requests_.front());
     requests_.erase(requests_.begin());
     completion(granted);
+}
+
+inline void FakeCaptureDevices::whenListed(std::function<void()> listed) {
+    if (listingHeld_) {
+        waitingForListing_.push_back(std::move(listed));
+    } else {
+        listed();
+    }
+}
+
+inline void FakeCaptureDevices::finishListing() {
+    listingHeld_ = false;
+    const auto waiting = std::exchange(waitingForListing_, {});
+    for (const auto& listed : waiting) {
+        listed();
+    }
 }
 
 inline std::optional<CaptureDevice> FakeCaptureDevices::defaultDevice() {

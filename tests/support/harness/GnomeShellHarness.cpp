@@ -228,14 +228,14 @@ void GnomeShellHarness::stop() {
     shell_.reset();
 }
 
-// Up once its displays are there, it owns its bus name and, with the extension installed,
-// has loaded the extension one way or the other.
+// Up once its displays are there, it owns its bus name, its own objects answer and, with the
+// extension installed, it has loaded the extension one way or the other.
 void GnomeShellHarness::waitUntilReady() {
     const std::filesystem::path socket = folder() / "runtime" / waylandDisplayName;
     const bool ready = waitUntil(
         [&] {
             return !shell_->hasExited() && std::filesystem::exists(socket) && xwaylandDisplay() &&
-                   xwaylandAuthority() && shellAnswers() &&
+                   xwaylandAuthority() && shellAnswers() && extensionInfo().has_value() &&
                    (!extensionInstalled_ || extensionState().value_or(0) != 0);
         },
         kStartTimeLimit);
@@ -275,17 +275,22 @@ bool GnomeShellHarness::shellAnswers() {
     return owned.isValid() && owned.value();
 }
 
-std::optional<int> GnomeShellHarness::extensionState() {
+std::optional<QVariantMap> GnomeShellHarness::extensionInfo() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(kShellService), QStringLiteral("/org/gnome/Shell"),
         QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"));
     call << QString::fromLatin1(kExtensionUuid);
     const QDBusReply<QVariantMap> info =
         connection_.call(call, QDBus::Block, kCallTimeLimitMilliseconds);
-    if (!info.isValid() || !info.value().contains(QStringLiteral("state"))) {
+    return info.isValid() ? std::optional(info.value()) : std::nullopt;
+}
+
+std::optional<int> GnomeShellHarness::extensionState() {
+    const auto info = extensionInfo();
+    if (!info || !info->contains(QStringLiteral("state"))) {
         return std::nullopt;
     }
-    return static_cast<int>(info.value().value(QStringLiteral("state")).toDouble());
+    return static_cast<int>(info->value(QStringLiteral("state")).toDouble());
 }
 
 std::vector<QVariantMap> GnomeShellHarness::listedWindows() {

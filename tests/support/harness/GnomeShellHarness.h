@@ -96,6 +96,9 @@ class GnomeShellHarness {
     std::optional<std::string> xwaylandDisplay() const;
     std::optional<std::filesystem::path> xwaylandAuthority() const;
     bool shellAnswers();
+    // What the Shell says of the extension, empty when it does not know it; none until the
+    // Shell's own objects answer.
+    std::optional<QVariantMap> extensionInfo();
 
     bool extensionInstalled_ = false;
     TemporaryDirectory folder_;

@@ -62,6 +62,10 @@ KWinHarness::~KWinHarness() {
     QDBusConnection::disconnectFromBus(QLatin1String(kConnection));
 }
 
+std::string KWinHarness::compositorLog() const {
+    return readFile(folder_.path() / "kwin.log");
+}
+
 std::filesystem::path KWinHarness::userApplications() const {
     return bus_->folder() / "data" / "applications";
 }
@@ -89,6 +93,9 @@ void KWinHarness::startCompositor() {
     options.ownProcessGroup = true;
     {
         const ScopedEnvironment platform("QT_QPA_PLATFORM", std::nullopt);
+        // KWin offers its restricted protocols (fake input among them) only to programs that
+        // an installed desktop entry lists; the tests' own helpers have none.
+        const ScopedEnvironment unchecked("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
         kwin_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{(folder_.path() / "kwin_wayland").string(), "--virtual",
                                      "--xwayland", "--width", "1280", "--height", "800", "--socket",
@@ -137,6 +144,14 @@ void KWinHarness::stopCompositor() {
     ::kill(-kwin_->pid(), SIGKILL);
     kwin_.reset();
     displays_.clear();
+}
+
+void KWinHarness::unloadScript(const std::string& name) {
+    const QDBusMessage unloaded =
+        callScripting(QStringLiteral("unloadScript"), {QString::fromStdString(name)});
+    if (unloaded.type() != QDBusMessage::ReplyMessage || !unloaded.arguments().value(0).toBool()) {
+        throw std::runtime_error("KWin did not unload the script " + name);
+    }
 }
 
 void KWinHarness::runScript(const std::string& body) {

@@ -16,9 +16,10 @@ namespace velvane::testing {
 // KWin for one test: `kwin_wayland --virtual --xwayland` on a private session bus (with the
 // private HOME and XDG_* folders of SessionBusHarness) and a private XDG_RUNTIME_DIR, run from
 // a copy of the binary, since the packaged one carries a file capability that a container may
-// refuse. While it runs, WAYLAND_DISPLAY, DISPLAY and XAUTHORITY point at it, so that the
-// test's clients (weston-terminal, xterm) open their windows there. Everything is ended by
-// process ID on destruction.
+// refuse. Its restricted protocols are open to every client, so that the tests' helpers can
+// press keys through fake input. While it runs, WAYLAND_DISPLAY, DISPLAY and XAUTHORITY point at
+// it, so that the test's clients (weston-terminal, xterm) open their windows there. Everything is
+// ended by process ID on destruction.
 class KWinHarness {
   public:
     // The first program the harness needs that is not installed; none when all are.
@@ -38,10 +39,14 @@ class KWinHarness {
     // Starts KWin again on the same bus and display name.
     void startCompositor();
     bool compositorRunning() const { return kwin_ != nullptr; }
+    // What KWin has written to its standard error, for a failing test to show.
+    std::string compositorLog() const;
 
     // Runs a script of the test's own in KWin once, as the user's own doing (minimizing or
     // activating a window); returns once KWin has started it.
     void runScript(const std::string& body);
+    // Unloads a script of that name, as another program talking to KWin could.
+    void unloadScript(const std::string& name);
 
   private:
     void writeStartNotice() const;

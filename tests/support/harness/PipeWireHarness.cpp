@@ -5,6 +5,8 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -26,6 +28,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kStartTimeLimit{20};
 constexpr std::chrono::milliseconds kReadinessCheckLimit{2000};
+constexpr std::chrono::seconds kNodeGoneLimit{10};
 
 const std::vector<std::string> kPrograms = {"dbus-daemon",    "pipewire", "wireplumber",
                                             "pipewire-pulse", "pactl",    "pw-cli"};
@@ -191,6 +194,44 @@ std::string PipeWireHarness::runOrThrow(const std::vector<std::string>& argument
         throw std::runtime_error("failed: " + command + "\n" + readFile(folder() / "commands.log"));
     }
     return result.standardOutput;
+}
+
+namespace {
+
+// The ID of the node of this name in `pw-cli ls Node`, whose entries begin with
+// "\tid <id>, type PipeWire:Interface:Node/3" and list their properties below.
+std::optional<std::string> nodeID(const std::string& listing, const std::string& nodeName) {
+    std::istringstream lines(listing);
+    std::optional<std::string> id;
+    const std::string named = "node.name = \"" + nodeName + "\"";
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find("id ");
+        const std::size_t comma = line.find(", type ");
+        if (start != std::string::npos && comma != std::string::npos && start < comma) {
+            id = line.substr(start + 3, comma - start - 3);
+        } else if (id && line.find(named) != std::string::npos) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PipeWireHarness::destroyNode(const std::string& nodeName) const {
+    const auto listedID = [&] {
+        return nodeID(run({"pw-cli", "ls", "Node"}).standardOutput, nodeName);
+    };
+    pollUntil(
+        [&] {
+            const std::optional<std::string> id = listedID();
+            if (!id) {
+                return true;
+            }
+            run({"pw-cli", "destroy", *id});
+            return !listedID();
+        },
+        kNodeGoneLimit);
 }
 
 void PipeWireHarness::stop() {

@@ -40,6 +40,11 @@ class PipeWireHarness {
     // run() that throws std::runtime_error unless the program exits with 0; its output.
     std::string runOrThrow(const std::vector<std::string>& arguments) const;
 
+    // Destroys the node of this name, which a program such as pw-cli made in the server, and
+    // waits until the server lists it no more. pw-cli's own lookup of a name misses a node it
+    // has not heard of yet and still exits with 0, so the node is destroyed by its ID.
+    void destroyNode(const std::string& nodeName) const;
+
     // WirePlumber can exit silently; a test checks it is still there.
     bool sessionManagerAlive();
 
@@ -48,6 +53,10 @@ class PipeWireHarness {
     // Starts the daemons again in the same runtime folder after stop(). Throws
     // std::runtime_error, with their logs, when they do not come up.
     void restart();
+
+    // The process of pipewire-pulse, the sound server the harness's pulse clients reach; -1
+    // while the daemons are stopped.
+    pid_t soundServerProcess() const { return pulse_ ? pulse_->pid() : -1; }
 
     const std::filesystem::path& folder() const { return bus_->folder(); }
     std::filesystem::path runtimeDirectory() const { return folder() / "runtime"; }

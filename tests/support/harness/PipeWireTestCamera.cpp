@@ -48,9 +48,9 @@ std::unique_ptr<PipeWireTestCamera> PipeWireTestCamera::program(
 }
 
 void PipeWireTestCamera::unplug() {
-    // The node outlives pw-cli; it is destroyed by its name.
+    // The node outlives pw-cli.
     if (nodeName_) {
-        harness_.run({"pw-cli", "destroy", *nodeName_});
+        harness_.destroyNode(*nodeName_);
         nodeName_.reset();
     }
     program_.reset();

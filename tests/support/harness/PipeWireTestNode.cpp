@@ -46,9 +46,9 @@ std::unique_ptr<PipeWireTestNode> PipeWireTestNode::clientStream(
 }
 
 void PipeWireTestNode::remove() {
-    // A node made in the server outlives pw-cli; it is destroyed by its name.
+    // The node outlives pw-cli.
     if (nodeName_) {
-        harness_.run({"pw-cli", "destroy", *nodeName_});
+        harness_.destroyNode(*nodeName_);
         nodeName_.reset();
     }
     program_.reset();

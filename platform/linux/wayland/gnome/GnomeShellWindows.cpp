@@ -4,6 +4,7 @@
 #include <QDBusError>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QList>
 #include <cstdlib>
 
@@ -16,31 +17,31 @@ namespace {
 
 const std::string uuid = GnomeShellExtension::uuid;
 
-const std::string missingLine = "Velvane: la extensión " + uuid +
-                                " de GNOME Shell no está activada; el modo privado no puede "
-                                "ocultar ventanas (actívela con: gnome-extensions enable " +
-                                uuid + ")";
+const std::string notEnabledLine = "Velvane: la extensión " + uuid +
+                                   " de GNOME Shell no está activada; el modo privado no puede "
+                                   "ocultar ventanas (actívela con: gnome-extensions enable " +
+                                   uuid + ")";
 const std::string disabledLine = "Velvane: la extensión " + uuid +
                                  " de GNOME Shell se desactivó; el modo privado no puede "
                                  "ocultar ventanas";
+const std::string notInstalledLine = "Velvane: la extensión " + uuid +
+                                     " de GNOME Shell no está instalada; el modo privado no "
+                                     "puede ocultar ventanas";
 const std::string shellMissingLine =
     "Velvane: GNOME Shell no está en el bus de sesión; el modo privado no puede ocultar ventanas";
 const std::string noAnswerLine =
     "Velvane: GNOME Shell no respondió; el modo privado no puede ocultar ventanas";
-const std::string backLine = "Velvane: la extensión " + uuid + " de GNOME Shell responde de nuevo";
+const std::string answersLine = "Velvane: la extensión " + uuid +
+                                " de GNOME Shell responde; el modo privado puede ocultar ventanas";
 
-ShellReachability reachabilityOf(const QDBusError& error) {
-    switch (error.type()) {
-        case QDBusError::UnknownObject:
-        case QDBusError::UnknownInterface:
-        case QDBusError::UnknownMethod:
-            return ShellReachability::extensionMissing;
-        case QDBusError::ServiceUnknown:
-        case QDBusError::Disconnected:
-            return ShellReachability::shellMissing;
-        default:
-            return ShellReachability::noAnswer;
-    }
+bool extensionObjectMissing(const QDBusError& error) {
+    return error.type() == QDBusError::UnknownObject ||
+           error.type() == QDBusError::UnknownInterface ||
+           error.type() == QDBusError::UnknownMethod;
+}
+
+bool shellMissing(const QDBusError& error) {
+    return error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::Disconnected;
 }
 
 std::string environmentValue(const char* name) {
@@ -147,8 +148,35 @@ void GnomeShellWindows::refresh() {
     }
     windows_.clear();
     active_.reset();
-    reach(reply.type() == QDBusMessage::ErrorMessage ? reachabilityOf(QDBusError(reply))
-                                                     : ShellReachability::noAnswer);
+    reach(reachabilityAfter(reply));
+}
+
+ShellReachability GnomeShellWindows::reachabilityAfter(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ErrorMessage) {
+        return ShellReachability::noAnswer;
+    }
+    const QDBusError error(reply);
+    if (shellMissing(error)) {
+        return ShellReachability::shellMissing;
+    }
+    if (!extensionObjectMissing(error)) {
+        return ShellReachability::noAnswer;
+    }
+    return shellKnowsExtension() ? ShellReachability::extensionDisabled
+                                 : ShellReachability::extensionNotInstalled;
+}
+
+// The Shell's information on an extension it does not know is empty.
+bool GnomeShellWindows::shellKnowsExtension() {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(GnomeShellExtension::service),
+                                       QLatin1String(GnomeShellExtension::extensionsPath),
+                                       QLatin1String(GnomeShellExtension::extensionsInterface),
+                                       QStringLiteral("GetExtensionInfo"));
+    call << QString::fromLatin1(GnomeShellExtension::uuid);
+    const QDBusReply<QVariantMap> info =
+        connection_.call(call, QDBus::Block, callTimeLimitMilliseconds_);
+    return !info.isValid() || !info.value().isEmpty();
 }
 
 bool GnomeShellWindows::readListing(const QDBusMessage& reply) {
@@ -178,11 +206,15 @@ void GnomeShellWindows::reach(ShellReachability reachability) {
     switch (reachability) {
         case ShellReachability::extensionAnswers:
             if (before != ShellReachability::unknown) {
-                log_.write(backLine);
+                log_.write(answersLine);
             }
             break;
-        case ShellReachability::extensionMissing:
-            log_.write(before == ShellReachability::extensionAnswers ? disabledLine : missingLine);
+        case ShellReachability::extensionDisabled:
+            log_.write(before == ShellReachability::extensionAnswers ? disabledLine
+                                                                     : notEnabledLine);
+            break;
+        case ShellReachability::extensionNotInstalled:
+            log_.write(notInstalledLine);
             break;
         case ShellReachability::shellMissing:
             log_.write(shellMissingLine);

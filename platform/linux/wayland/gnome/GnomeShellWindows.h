@@ -18,9 +18,9 @@ namespace velvane {
 // GNOME Shell's windows through Velvane's Shell extension, on one bus connection. The listing is
 // kept from the last answer and asked again, with a short time limit, only after the extension
 // said something changed or Velvane asked for a change itself; requests go out without waiting.
-// When the extension is not there Velvane says so once in the log (again only after it had come
-// back), sees no window and does nothing; enabling it later, or a restarted Shell, is noticed
-// from the Shell's own signals.
+// When the extension is not installed or not enabled, or the Shell does not answer, Velvane says
+// which once in the log (again only after it had come back), sees no window and does nothing;
+// enabling the extension later, or a restarted Shell, is noticed from the Shell's own signals.
 class GnomeShellWindows : public QObject, public CompositorWindows {
     Q_OBJECT
 
@@ -52,6 +52,8 @@ class GnomeShellWindows : public QObject, public CompositorWindows {
     void refreshIfChanged();
     void refresh();
     bool readListing(const QDBusMessage& reply);
+    ShellReachability reachabilityAfter(const QDBusMessage& reply);
+    bool shellKnowsExtension();
     void reach(ShellReachability reachability);
     void request(const char* method, std::uint64_t window);
 

@@ -8,8 +8,10 @@ enum class ShellReachability {
     unknown,
     // The extension answered.
     extensionAnswers,
-    // The Shell answers, but the extension's object is not there: not installed or not enabled.
-    extensionMissing,
+    // The Shell answers and knows the extension, but its object is not there: not enabled.
+    extensionDisabled,
+    // The Shell answers but does not know the extension: not installed where it looks.
+    extensionNotInstalled,
     // No GNOME Shell on the session bus.
     shellMissing,
     // The Shell did not answer within the time limit, or the answer made no sense.

@@ -9,11 +9,7 @@ KWinScriptEndpoint::KWinScriptEndpoint(QDBusConnection bus, Handlers handlers)
     connect(&keepAlive_, &QTimer::timeout, this, [this] { answer(); });
     stall_.setSingleShot(true);
     stall_.setInterval(stallMilliseconds);
-    connect(&stall_, &QTimer::timeout, this, [this] {
-        if (handlers_.stalled) {
-            handlers_.stalled();
-        }
-    });
+    connect(&stall_, &QTimer::timeout, this, [this] { onStall(); });
     exported_ =
         bus_.registerObject(QLatin1String(objectPath), this, QDBusConnection::ExportAllSlots);
 }
@@ -40,6 +36,13 @@ void KWinScriptEndpoint::send(const QString& request) {
 void KWinScriptEndpoint::reset() {
     heldPoll_.reset();
     waiting_.clear();
+    inFlight_.clear();
+    keepAlive_.stop();
+    stall_.stop();
+}
+
+void KWinScriptEndpoint::dropPoll() {
+    heldPoll_.reset();
     keepAlive_.stop();
     stall_.stop();
 }
@@ -61,7 +64,10 @@ QStringList KWinScriptEndpoint::NextRequests(const QDBusMessage& message) {
         return {};
     }
     stall_.stop();
+    inFlight_.clear();
     if (!waiting_.isEmpty()) {
+        inFlight_ = waiting_;
+        stall_.start();
         return std::exchange(waiting_, {});
     }
     // Only one poll is held. An earlier one gets an error, on which the script does not poll
@@ -87,7 +93,18 @@ void KWinScriptEndpoint::answer() {
         return;
     }
     const QDBusMessage poll = *std::exchange(heldPoll_, std::nullopt);
-    bus_.send(poll.createReply(QVariant::fromValue(std::exchange(waiting_, {}))));
+    inFlight_ = std::exchange(waiting_, {});
+    if (!inFlight_.isEmpty()) {
+        stall_.start();
+    }
+    bus_.send(poll.createReply(QVariant::fromValue(inFlight_)));
+}
+
+void KWinScriptEndpoint::onStall() {
+    waiting_ = std::exchange(inFlight_, {}) + waiting_;
+    if (handlers_.stalled) {
+        handlers_.stalled();
+    }
 }
 
 }  // namespace velvane

@@ -23,7 +23,8 @@ class KWinScriptEndpoint : public QObject {
     static constexpr const char* objectPath = "/app/velvane/Velvane/KWinWindows";
     // An unanswered poll is answered empty after this long; the script polls again at once.
     static constexpr int keepAliveMilliseconds = 10000;
-    // Requests that wait this long without a poll mean the script stopped polling.
+    // Requests that wait this long without a poll, or requests handed over that no poll follows
+    // this long, mean the script stopped polling; those handed over are handed over again.
     static constexpr int stallMilliseconds = 3000;
 
     struct Handlers {
@@ -45,6 +46,9 @@ class KWinScriptEndpoint : public QObject {
     void send(const QString& request);
     // Drops the held poll and the requests not yet handed over.
     void reset();
+    // Drops only the held poll, as when the script is loaded again: the requests not yet
+    // handed over go with the new script's first poll.
+    void dropPoll();
 
   public Q_SLOTS:
     void Report(const QString& state, const QDBusMessage& message);
@@ -54,6 +58,7 @@ class KWinScriptEndpoint : public QObject {
   private:
     bool trusted(const QDBusMessage& message) const;
     void answer();
+    void onStall();
 
     QDBusConnection bus_;
     Handlers handlers_;
@@ -61,6 +66,8 @@ class KWinScriptEndpoint : public QObject {
     QString trustedSender_;
     std::optional<QDBusMessage> heldPoll_;
     QStringList waiting_;
+    // Handed over with the latest answer; the script's next poll tells they were carried out.
+    QStringList inFlight_;
     QTimer keepAlive_;
     QTimer stall_;
 };

@@ -85,7 +85,7 @@ void KWinWindows::activate(std::uint64_t window) {
 void KWinWindows::load() {
     loaded_ = false;
     reported_ = false;
-    endpoint_->reset();
+    endpoint_->dropPoll();
     if (!endpoint_->exported()) {
         log_.write(std::string(kOutOfReach) +
                    "no se puede exportar en el bus de sesión el objeto del script de KWin de "

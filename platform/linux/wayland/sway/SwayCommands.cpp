@@ -38,7 +38,7 @@ std::string chain(std::string_view first, std::string_view second) {
 std::optional<std::string> firstError(std::string_view reply) {
     const auto answers = nlohmann::json::parse(reply, nullptr, false);
     if (!answers.is_array()) {
-        return "sway's answer is not a list of results";
+        return "la respuesta de sway no es una lista de resultados";
     }
     for (const auto& answer : answers) {
         const auto success = answer.is_object() ? answer.find("success") : answer.end();
@@ -48,7 +48,7 @@ std::optional<std::string> firstError(std::string_view reply) {
         }
         const auto error = answer.is_object() ? answer.find("error") : answer.end();
         return error != answer.end() && error->is_string() ? error->get<std::string>()
-                                                           : "the command failed";
+                                                           : "la orden falló";
     }
     return std::nullopt;
 }

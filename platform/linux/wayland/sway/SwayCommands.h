@@ -22,7 +22,8 @@ std::string focus(std::uint64_t window);
 // Commands run one after the other.
 std::string chain(std::string_view first, std::string_view second);
 
-// The first error sway reports in its answer to run_command; none when every command succeeded.
+// The first error sway reports in its answer to run_command, for the system log; none when
+// every command succeeded.
 std::optional<std::string> firstError(std::string_view reply);
 
 }  // namespace SwayCommands

@@ -54,10 +54,10 @@ void SwayEventStream::onReadable() {
         changed = changed || message->type == SwayIpcType::windowEvent ||
                   message->type == SwayIpcType::workspaceEvent;
         if (message->type == SwayIpcType::shutdownEvent) {
-            ended = "sway is shutting down";
+            ended = "sway se está cerrando";
         } else if (message->type == SwayIpcType::subscribe) {
             if (const auto refused = SwayCommands::firstError("[" + message->payload + "]")) {
-                ended = "sway refused to report its events: " + *refused;
+                ended = "sway se negó a informar de sus eventos: " + *refused;
             }
         }
     }

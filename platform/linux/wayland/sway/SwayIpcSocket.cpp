@@ -37,7 +37,7 @@ bool SwayIpcSocket::connect(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path) {
-        return fail("the socket path is empty or too long");
+        return fail("la ruta del socket está vacía o es demasiado larga");
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -73,7 +73,7 @@ std::optional<SwayIpcMessage> SwayIpcSocket::request(std::uint32_t type, std::st
             }
         }
         if (decoder_.failed()) {
-            fail("sway sent bytes that are not an IPC message");
+            fail("sway envió datos que no son un mensaje IPC");
             return std::nullopt;
         }
         if (!waitFor(POLLIN, deadline) || readOnce() < 0) {
@@ -98,7 +98,7 @@ bool SwayIpcSocket::readAvailable() {
             return false;
         }
         if (result == 0) {
-            return !decoder_.failed() || fail("sway sent bytes that are not an IPC message");
+            return !decoder_.failed() || fail("sway envió datos que no son un mensaje IPC");
         }
     }
 }
@@ -128,7 +128,7 @@ bool SwayIpcSocket::waitFor(short events, SteadyClock::time_point deadline) {
             return true;
         }
         if (ready == 0) {
-            return fail("sway did not answer in time");
+            return fail("sway no respondió a tiempo");
         }
         if (errno != EINTR) {
             return fail(systemError());
@@ -144,7 +144,7 @@ int SwayIpcSocket::readOnce() {
         return 1;
     }
     if (count == 0) {
-        fail("sway closed the connection");
+        fail("sway cerró la conexión");
         return -1;
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {

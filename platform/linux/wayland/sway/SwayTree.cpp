@@ -98,7 +98,8 @@ class TreeWalk {
         return true;
     }
 
-    SwayTree finish() {
+    // None when two windows have the same container id, which no tree of sway's has.
+    std::optional<SwayTree> finish() {
         for (const auto& [index, transientForX] : parents_) {
             const auto parent = byXWindow_.find(transientForX);
             tree_.windows[index].window.transientFor =
@@ -108,6 +109,14 @@ class TreeWalk {
                   [](const SwayWindowState& a, const SwayWindowState& b) {
                       return a.window.id < b.window.id;
                   });
+        const auto twice =
+            std::adjacent_find(tree_.windows.begin(), tree_.windows.end(),
+                               [](const SwayWindowState& a, const SwayWindowState& b) {
+                                   return a.window.id == b.window.id;
+                               });
+        if (twice != tree_.windows.end()) {
+            return std::nullopt;
+        }
         return std::move(tree_);
     }
 

@@ -58,7 +58,7 @@ void SwayWindows::minimize(std::uint64_t window) {
     if (focused && *focused != window) {
         command = SwayCommands::chain(command, SwayCommands::focus(*focused));
     }
-    run(command, "hide", window);
+    run(command, "ocultar", window);
 }
 
 void SwayWindows::unminimize(std::uint64_t window) {
@@ -71,7 +71,7 @@ void SwayWindows::unminimize(std::uint64_t window) {
     if (focused && *focused != window) {
         command = SwayCommands::chain(command, SwayCommands::focus(*focused));
     }
-    run(command, "show", window);
+    run(command, "mostrar", window);
 }
 
 void SwayWindows::activate(std::uint64_t window) {
@@ -79,7 +79,7 @@ void SwayWindows::activate(std::uint64_t window) {
     const std::string focus = SwayCommands::focus(window);
     run(state && state->window.minimized ? SwayCommands::chain(restoreCommand(window), focus)
                                          : focus,
-        "activate", window);
+        "activar", window);
 }
 
 void SwayWindows::setChangeHandler(ChangeHandler handler) {
@@ -92,13 +92,13 @@ bool SwayWindows::connect() {
         requests_.close();
         if (!failureLogged_) {
             failureLogged_ = true;
-            log_.write("sway IPC: cannot connect to " + socketPath_ + ": " + why +
-                       "; windows cannot be hidden until it answers");
+            log_.write("Velvane: sway IPC: no se puede conectar con " + socketPath_ + ": " + why +
+                       "; no se podrán ocultar ventanas hasta que responda");
         }
         return false;
     }
     if (failureLogged_) {
-        log_.write("sway IPC: connected to " + socketPath_ + " again");
+        log_.write("Velvane: sway IPC: conectado de nuevo con " + socketPath_);
     }
     failureLogged_ = false;
     reachable_ = true;
@@ -127,8 +127,8 @@ void SwayWindows::lose(std::string_view why) {
     stale_ = true;
     hiddenFrom_.clear();
     failureLogged_ = true;
-    log_.write("sway IPC: lost the connection to " + socketPath_ + " (" + std::string(why) +
-               "); windows cannot be hidden until sway is back");
+    log_.write("Velvane: sway IPC: se perdió la conexión con " + socketPath_ + " (" +
+               std::string(why) + "); no se podrán ocultar ventanas hasta que sway vuelva");
     retry_->start(retryInterval_);
     retryInterval_ = std::min(retryInterval_ * 2, kLongestRetryInterval);
 }
@@ -147,7 +147,7 @@ const SwayTree& SwayWindows::tree() {
         view_ = std::move(*parsed);
         stale_ = false;
     } else {
-        log_.write("sway IPC: get_tree answered with a tree that cannot be read");
+        log_.write("Velvane: sway IPC: get_tree devolvió un árbol que no se puede leer");
     }
     return view_;
 }
@@ -163,8 +163,8 @@ void SwayWindows::run(const std::string& command, std::string_view what, std::ui
         return;
     }
     if (const auto error = SwayCommands::firstError(reply->payload)) {
-        log_.write("sway IPC: cannot " + std::string(what) + " window " + std::to_string(window) +
-                   ": " + *error);
+        log_.write("Velvane: sway IPC: no se pudo " + std::string(what) + " la ventana " +
+                   std::to_string(window) + ": " + *error);
     }
 }
 

@@ -47,6 +47,7 @@ class SwayWindows : public CompositorWindows {
     void lose(std::string_view why);
     // The latest tree, asked afresh after any change; empty while sway is unreachable.
     const SwayTree& tree();
+    // `what` names the action in the log line, as a Spanish infinitive.
     void run(const std::string& command, std::string_view what, std::uint64_t window);
     std::string restoreCommand(std::uint64_t window);
     void onEvents();

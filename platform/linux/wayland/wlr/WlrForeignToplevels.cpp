@@ -54,9 +54,9 @@ struct WlrListeners {
         wl_callback_destroy(callback);
         self.listed_ = nullptr;
         if (!self.manager_) {
-            self.log_.write("wlroots foreign toplevels: the compositor on " + self.displayName_ +
-                            " offers no zwlr_foreign_toplevel_manager_v1; windows cannot be "
-                            "hidden");
+            self.log_.write("Velvane: wlroots: el compositor de " + self.displayName_ +
+                            " no ofrece zwlr_foreign_toplevel_manager_v1; no se podrán ocultar "
+                            "ventanas");
         }
     }
 
@@ -75,7 +75,7 @@ struct WlrListeners {
         zwlr_foreign_toplevel_manager_v1_destroy(manager);
         self.manager_ = nullptr;
         // The connection is ended once the events at hand are dispatched.
-        self.lostReason_ = "the compositor stopped listing its windows";
+        self.lostReason_ = "el compositor dejó de listar sus ventanas";
     }
 
     static void title(void* data, zwlr_foreign_toplevel_handle_v1*, const char* text) {
@@ -175,8 +175,8 @@ void WlrForeignToplevels::activate(std::uint64_t window) {
         if (!seatMissingLogged_) {
             seatMissingLogged_ = true;
             log_.write(
-                "wlroots foreign toplevels: the compositor offers no seat; windows "
-                "cannot be activated");
+                "Velvane: wlroots: el compositor no ofrece ningún seat; no se pueden "
+                "activar ventanas");
         }
         return;
     }
@@ -192,14 +192,14 @@ bool WlrForeignToplevels::connect() {
     if (!display_) {
         if (!failureLogged_) {
             failureLogged_ = true;
-            log_.write("wlroots foreign toplevels: cannot connect to the Wayland display " +
+            log_.write("Velvane: wlroots: no se puede conectar con la pantalla Wayland " +
                        displayName_ + ": " + std::strerror(errno) +
-                       "; windows cannot be hidden until it answers");
+                       "; no se podrán ocultar ventanas hasta que responda");
         }
         return false;
     }
     if (failureLogged_) {
-        log_.write("wlroots foreign toplevels: connected to " + displayName_ + " again");
+        log_.write("Velvane: wlroots: conectado de nuevo con " + displayName_);
     }
     failureLogged_ = false;
     lostReason_.reset();
@@ -257,11 +257,10 @@ void WlrForeignToplevels::lose(std::string_view why) {
     notifier_.release()->deleteLater();
     disconnect();
     failureLogged_ = true;
-    log_.write("wlroots foreign toplevels: lost the connection to " + displayName_ + " (" +
-               std::string(why) + "); windows cannot be hidden until it is back");
+    log_.write("Velvane: wlroots: se perdió la conexión con " + displayName_ + " (" +
+               std::string(why) + "); no se podrán ocultar ventanas hasta que vuelva");
     retry_->start();
-    changePending_ = true;
-    deliverChanges();
+    changePending_ = false;
 }
 
 void WlrForeignToplevels::onReadable() {
@@ -315,8 +314,8 @@ WlrForeignToplevels::Toplevel* WlrForeignToplevels::find(std::uint64_t window) {
                                     [&](const auto& toplevel) { return toplevel->id == window; });
     if (found == toplevels_.end()) {
         if (display_) {
-            log_.write("wlroots foreign toplevels: window " + std::to_string(window) +
-                       " is gone; passed over");
+            log_.write("Velvane: wlroots: la ventana " + std::to_string(window) +
+                       " ya no existe; se pasa por alto");
         }
         return nullptr;
     }

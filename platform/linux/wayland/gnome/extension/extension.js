@@ -47,10 +47,6 @@ function windowById(id) {
     return listedWindows().find(window => window.get_id() === id) ?? null;
 }
 
-function now() {
-    return Math.floor(GLib.get_monotonic_time() / 1000) % 0x100000000;
-}
-
 function text(value) {
     return GLib.Variant.new_string(value ?? '');
 }
@@ -131,17 +127,13 @@ class ShellWindows {
     }
 
     // Main.activateWindow also leaves the overview and switches to the window's workspace.
-    // Outside an event the Shell's own current time can be older than a newer window's, and
-    // the focus-stealing rule would then refuse the focus: the request is the user's wish of
-    // now, so it carries the time of now, in the milliseconds of the monotonic clock that
-    // Wayland and XWayland event times count.
     Activate(id) {
         const window = windowById(id);
         if (!window)
             return;
         if (window.minimized)
             window.unminimize();
-        Main.activateWindow(window, now());
+        Main.activateWindow(window);
     }
 
     _connect(object, signal, handler) {

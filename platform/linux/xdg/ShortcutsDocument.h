@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/x11/RecordedShortcuts.h"
+#include "platform/linux/xdg/RecordedShortcuts.h"
 
 namespace velvane::ShortcutsDocument {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/x11/ShortcutsDocument.h"
+#include "platform/linux/xdg/ShortcutsDocument.h"
 
 #include <array>
 #include <utility>
