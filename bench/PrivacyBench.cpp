@@ -59,6 +59,7 @@ using testing::XDisplayProbe;
 using Window = XDisplayProbe::Window;
 
 constexpr int kPrivateAppCount = 20;
+constexpr int kPrivateAppsAtScale = 3000;
 constexpr int kInstalledEntryCount = 5000;
 // How many of the installed entries are in the last XDG_DATA_DIRS folder (as /usr/share is); the
 // others are in the first (as /usr/local/share is).
@@ -501,7 +502,8 @@ Scene* hideScene(benchmark::State& state) {
 // hiding of windows is measured.
 class FixEverythingSetting {
   public:
-    explicit FixEverythingSetting(Scene& scene)
+    // The scene's private applications, then `idlePrivateApps` more that do not run.
+    explicit FixEverythingSetting(Scene& scene, int idlePrivateApps = 0)
         : hiding_(*scene.workspace),
           engine_(hiding_),
           store_(defaults_),
@@ -509,6 +511,10 @@ class FixEverythingSetting {
                    scene.harness.folder() / "home" / "Desktop"} {
         Preferences preferences;
         preferences.targetApps = scene.targets;
+        for (int app = 0; app < idlePrivateApps; ++app) {
+            preferences.targetApps.push_back(
+                {"org.example.Idle" + std::to_string(app), "Idle App " + std::to_string(app)});
+        }
         store_.save(preferences);
     }
     FixEverythingSetting(const FixEverythingSetting&) = delete;
@@ -566,12 +572,12 @@ BENCHMARK(fixEverythingHides)
 // returns: by then every request has been written to the X server, which minimizes the windows
 // afterwards without this process. Waiting for the 60 windows to read Iconic, which checks that
 // the requests were the right ones, and restoring them are not timed.
-void fixEverythingSendsRequests(benchmark::State& state) {
+void timeFixEverythingRequests(benchmark::State& state, int idlePrivateApps) {
     Scene* scene = hideScene(state);
     if (scene == nullptr) {
         return;
     }
-    FixEverythingSetting setting(*scene);
+    FixEverythingSetting setting(*scene, idlePrivateApps);
     for (auto _ : state) {
         state.PauseTiming();
         setting.restore();
@@ -593,7 +599,20 @@ void fixEverythingSendsRequests(benchmark::State& state) {
     }
     state.counters["windows"] = static_cast<double>(scene->windows.size());
 }
+void fixEverythingSendsRequests(benchmark::State& state) {
+    timeFixEverythingRequests(state, 0);
+}
 BENCHMARK(fixEverythingSendsRequests)
+    ->Iterations(kHideIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same 20 running private applications among 3,000 private applications: the other 2,980
+// do not run, as in a long list kept for later.
+void fixEverythingAmong3000SendsRequests(benchmark::State& state) {
+    timeFixEverythingRequests(state, kPrivateAppsAtScale - kPrivateAppCount);
+}
+BENCHMARK(fixEverythingAmong3000SendsRequests)
     ->Iterations(kHideIterations)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
