@@ -22,7 +22,8 @@
 // Velvane runs with its camera preview and microphone check turned off in its preferences, so
 // that opening the popover starts neither, and with onboarding done and automatic detection
 // off. "velvaneDeviceChecks" is Velvane with both checks on, as they are by default: opening
-// the popover then looks for a camera and a microphone, and finds none.
+// the popover then looks for a camera and a microphone, and finds none. "velvaneHungSoundServer"
+// is the same with a sound server that takes connections and never answers, as a stopped one.
 //
 // "velvanePrivate5" and "velvanePrivate3000" measure the panel's scale: 5 private applications
 // among 5 installed desktop entries, against 3,000 private applications among 5,000 installed
@@ -43,7 +44,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include "bench/HungSoundServer.h"
 #include "bench/ProcessUsage.h"
 #include "bench/ResidentMapping.h"
 #include "bench/TrayBenchScene.h"
@@ -328,21 +331,46 @@ void storeVelvanePreferences(bool deviceChecks, bool detection = false, CatalogS
     store.save(preferences);
 }
 
-const TrayProgram kMinimal{"minimal", VELVANE_BENCH_MINIMAL_TRAY, std::nullopt, {}};
-const TrayProgram kVelvane{"velvane", VELVANE_EXECUTABLE, "app.velvane.Velvane",
-                           [] { storeVelvanePreferences(false); }};
+// The sound server every program of a run reaches: none, or one that hangs.
+void useSoundServer(bool hung) {
+    static HungSoundServer hungServer;
+    if (hung) {
+        ::setenv("PULSE_SERVER", hungServer.address().c_str(), 1);
+    } else {
+        ::unsetenv("PULSE_SERVER");
+    }
+}
+
+const TrayProgram kMinimal{"minimal", VELVANE_BENCH_MINIMAL_TRAY, std::nullopt,
+                           [] { useSoundServer(false); }};
+const TrayProgram kVelvane{"velvane", VELVANE_EXECUTABLE, "app.velvane.Velvane", [] {
+                               useSoundServer(false);
+                               storeVelvanePreferences(false);
+                           }};
 const TrayProgram kVelvaneDeviceChecks{"velvaneDeviceChecks", VELVANE_EXECUTABLE,
-                                       "app.velvane.Velvane",
-                                       [] { storeVelvanePreferences(true); }};
+                                       "app.velvane.Velvane", [] {
+                                           useSoundServer(false);
+                                           storeVelvanePreferences(true);
+                                       }};
+const TrayProgram kVelvaneHungSoundServer{"velvaneHungSoundServer", VELVANE_EXECUTABLE,
+                                          "app.velvane.Velvane", [] {
+                                              useSoundServer(true);
+                                              storeVelvanePreferences(true);
+                                          }};
 // With automatic detection on, as by default: the share monitor ticks every three seconds.
 const TrayProgram kVelvaneDetection{"velvaneDetection", VELVANE_EXECUTABLE, "app.velvane.Velvane",
-                                    [] { storeVelvanePreferences(false, true); }};
+                                    [] {
+                                        useSoundServer(false);
+                                        storeVelvanePreferences(false, true);
+                                    }};
 const TrayProgram kVelvanePrivate5{"velvanePrivate5", VELVANE_EXECUTABLE, "app.velvane.Velvane",
                                    [] {
+                                       useSoundServer(false);
                                        storeVelvanePreferences(false, false, {5, 5});
                                    }};
 const TrayProgram kVelvanePrivate3000{"velvanePrivate3000", VELVANE_EXECUTABLE,
                                       "app.velvane.Velvane", [] {
+                                          useSoundServer(false);
                                           storeVelvanePreferences(false, false, {3000, 5000});
                                       }};
 
@@ -366,12 +394,14 @@ void registerBenchmarks() {
     using benchmark::kMillisecond;
     registerFor({&kMinimal, &kVelvane}, "startUntilIconDocked", "firstStart", 1, kMillisecond,
                 firstStart);
-    registerFor({&kMinimal, &kVelvane}, "startUntilIconDocked", "", kStartIterations, kMillisecond,
-                startUntilIconDocked);
-    registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks}, "popoverFirstFrame", "firstOpen",
-                kFirstOpenIterations, kMillisecond, popoverFirstFrame, true);
-    registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks}, "popoverFirstFrame", "reopen",
-                kReopenIterations, kMillisecond, popoverFirstFrame, false);
+    registerFor({&kMinimal, &kVelvane, &kVelvaneHungSoundServer}, "startUntilIconDocked", "",
+                kStartIterations, kMillisecond, startUntilIconDocked);
+    registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks, &kVelvaneHungSoundServer},
+                "popoverFirstFrame", "firstOpen", kFirstOpenIterations, kMillisecond,
+                popoverFirstFrame, true);
+    registerFor({&kMinimal, &kVelvane, &kVelvaneDeviceChecks, &kVelvaneHungSoundServer},
+                "popoverFirstFrame", "reopen", kReopenIterations, kMillisecond, popoverFirstFrame,
+                false);
     registerFor({&kMinimal, &kVelvane, &kVelvaneDetection}, "idleWithPopoverClosed", "", 1,
                 benchmark::kSecond, idleWithPopoverClosed);
     registerFor({&kVelvanePrivate5, &kVelvanePrivate3000}, "popoverFirstFrame", "firstOpen",
