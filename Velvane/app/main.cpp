@@ -147,10 +147,12 @@ int run(QApplication& application, LinuxPlatform& platform) {
                               return !platform.captureDevices().discoverDevices().empty();
                           },
                           [&platform] { return platform.hasMicrophone(); }},
-        // The wizard's compatibility step counts the cameras: they are listed from its opening.
+        // The wizard's compatibility step counts the cameras and asks for a microphone: both are
+        // looked for from its opening.
         .makeWizardWindow = [&platform](OnboardingViewModel& vm) -> std::unique_ptr<WizardWindow> {
             SceneGraphBackend::chooseOnce();
             platform.captureDevices().whenListed([] {});
+            platform.askForMicrophonesAhead();
             return std::make_unique<QuickWizardWindow>(vm);
         },
         .statusImageFolder = QStringLiteral(":/velvane/status"),

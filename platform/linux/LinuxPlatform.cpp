@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QtGlobal>
+#include <chrono>
 #include <string>
 
 #include <unistd.h>
@@ -30,6 +31,13 @@
 #include "platform/linux/xdg/XdgDirectories.h"
 
 namespace velvane {
+
+namespace {
+
+// A server that answers at all answers well within this.
+constexpr std::chrono::milliseconds microphoneAnswerWait{40};
+
+}  // namespace
 
 LinuxPlatform::LinuxPlatform()
     : session_(SessionEnvironment::current()),
@@ -129,8 +137,20 @@ AudioInput& LinuxPlatform::audioInput() {
 }
 
 // The audio input is always the sound server's.
+void LinuxPlatform::askForMicrophonesAhead() {
+    if (!microphoneAnswer_.valid()) {
+        auto& input = static_cast<PulseAudioInput&>(audioInput());
+        microphoneAnswer_ =
+            std::async(std::launch::async, [&input] { return input.serverOffersAMicrophone(); });
+    }
+}
+
 bool LinuxPlatform::hasMicrophone() {
-    return static_cast<PulseAudioInput&>(audioInput()).serverOffersAMicrophone();
+    askForMicrophonesAhead();
+    if (microphoneAnswer_.wait_for(microphoneAnswerWait) != std::future_status::ready) {
+        return false;
+    }
+    return microphoneAnswer_.get();
 }
 
 SystemInfo& LinuxPlatform::systemInfo() {

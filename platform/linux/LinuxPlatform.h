@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 
 #include "core/DefaultsDatabase.h"
@@ -54,7 +55,11 @@ class LinuxPlatform {
     SettingsLinks& settingsLinks() { return *settingsLinks_; }
     GlobalPointerObserver& pointerObserver();
     AudioInput& audioInput();
-    // Whether the sound server offers at least one microphone.
+    // Starts asking the sound server, on a thread of its own, whether it offers a microphone.
+    void askForMicrophonesAhead();
+    // Whether the sound server offers at least one microphone: the answer to the question asked
+    // ahead (asked now when none was), waited for only briefly, since the server may hang. No
+    // answer yet counts as no microphone; the next call takes the answer once it has come.
     bool hasMicrophone();
     CaptureDevices& captureDevices();
     // The level the compatibility check judges: from the window manager on X11, from whether
@@ -97,6 +102,8 @@ class LinuxPlatform {
     std::unique_ptr<NotificationCenter> notificationCenter_;
     std::unique_ptr<LoginItems> loginItems_;
     bool notificationsReachable_ = false;
+    // Destroyed first: its task uses the audio input.
+    std::future<bool> microphoneAnswer_;
 };
 
 }  // namespace velvane

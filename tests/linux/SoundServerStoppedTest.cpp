@@ -264,6 +264,10 @@ TEST_F(SoundServerStoppedTest, StartUpOpeningRefreshesAndEveryPanelActionKeepThe
     step("closing the panel", [&] { popover.close(); });
     step("opening it again", [&] { statusItem.click(kLeftClick); });
     step("closing it again", [&] { popover.close(); });
+    step("the wizard's compatibility check", [&] {
+        app->platform.askForMicrophonesAhead();
+        EXPECT_FALSE(app->platform.hasMicrophone()) << "no answer from a server that hangs";
+    });
     EXPECT_TRUE(guiThreadNeverWaited());
 }
 
