@@ -226,6 +226,13 @@ void AppDelegate::installReadinessProviders() {
         }
         return {true, self->services_.microphone.isAuthorized()};
     };
+    // The cameras are listed away from the GUI thread, so the camera's status may come after
+    // the panel's refresh: its row follows it while the panel is shown.
+    services_.camera.observeChanges(this, [self] {
+        if (self && self->services_.popover.isShown()) {
+            self->coordinator().refresh();
+        }
+    });
 }
 
 void AppDelegate::installMonitors() {

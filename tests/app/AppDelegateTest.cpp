@@ -714,6 +714,21 @@ TEST_F(AppDelegateTest, WithoutThePointerOpensInTheCornerByThePanel) {
     EXPECT_EQ(popover.anchor(), QPoint(0, 30)) << "its left end, right to left";
 }
 
+TEST_F(AppDelegateTest, TheCameraRowFollowsAStatusThatComesAfterTheOpening) {
+    camera.setStatus(CameraStatus::unavailable);
+    statusItem.click(kLeftClick);
+    EXPECT_EQ(delegate->coordinator().state().camera, ReadinessStatus::unknown);
+
+    camera.setStatus(CameraStatus::noCameraFound);
+    EXPECT_NE(delegate->coordinator().state().camera, ReadinessStatus::unknown)
+        << "the cameras were listed after the opening";
+
+    statusItem.click(kLeftClick);
+    camera.setStatus(CameraStatus::available);
+    EXPECT_NE(delegate->coordinator().state().camera, ReadinessStatus::ok)
+        << "no refresh while the panel is closed";
+}
+
 TEST_F(AppDelegateTest, DevicesTheUserTurnedOffAreStoppedOnOpening) {
     change([](Preferences& p) {
         p.showCameraPreview = false;
