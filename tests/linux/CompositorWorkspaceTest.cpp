@@ -50,6 +50,12 @@ CompositorWindow classless(std::uint64_t id, std::int64_t pid) {
     return window;
 }
 
+// As KWin gives an XWayland window's class.
+CompositorWindow lowerCased(CompositorWindow window) {
+    window.hints.classLowerCased = true;
+    return window;
+}
+
 CompositorWindow named(CompositorWindow window, std::string applicationID) {
     window.applicationID = std::move(applicationID);
     return window;
@@ -110,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "org.example.Editor", "Bearbeiter"},
         OwnerCase{"XWaylandClassMatchesStartupWMClass", xwayland(1, "xterm", "XTerm", 10),
                   "terminal", "Terminal"},
+        OwnerCase{"ALowerCasedClassMatchesStartupWMClassWhateverItsCase",
+                  lowerCased(xwayland(1, "xterm", "xterm", 10)), "terminal", "Terminal"},
+        OwnerCase{"OtherwiseStartupWMClassIsMatchedExactly", xwayland(1, "xterm", "xterm", 10),
+                  "xterm", "xterm"},
         OwnerCase{"CompositorsOwnIdWins",
                   named(xwayland(1, "editor-bin", "EditorBin", 10), "org.example.Editor"),
                   "org.example.Editor", "Bearbeiter"},

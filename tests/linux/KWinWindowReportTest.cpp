@@ -80,6 +80,8 @@ TEST(KWinWindowListTest, NamesWindowsByStableHandlesAndReadsTheirClasses) {
     EXPECT_EQ(first.hints.windowClass, (WindowClass{"org.example.Chat", "org.example.Chat"}));
     EXPECT_EQ(second.applicationID, std::nullopt);
     EXPECT_EQ(second.hints.windowClass, (WindowClass{"xterm", "privx"}));
+    EXPECT_FALSE(first.hints.classLowerCased);
+    EXPECT_TRUE(second.hints.classLowerCased) << "KWin lower-cases an XWayland window's class";
     EXPECT_EQ(second.transientFor, first.id);
     EXPECT_EQ(list.active(), second.id);
 

@@ -28,7 +28,7 @@ std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
         return std::nullopt;
     }
     const WindowClass& wmClass = *window.windowClass;
-    if (const DesktopEntryFile* entry = entryFor(wmClass)) {
+    if (const DesktopEntryFile* entry = entryFor(wmClass, window.classLowerCased)) {
         return identity(entry->id, entry, wmClass);
     }
     if (auto sandboxID = sandbox_ ? sandbox_(window.processID) : std::nullopt) {
@@ -40,11 +40,15 @@ std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
     return identity(fallbackName(wmClass), nullptr, wmClass);
 }
 
-const DesktopEntryFile* ApplicationIdResolver::entryFor(const WindowClass& wmClass) const {
+const DesktopEntryFile* ApplicationIdResolver::entryFor(const WindowClass& wmClass,
+                                                        bool classLowerCased) const {
     const std::array names{&wmClass.instance, &wmClass.className};
     for (const std::string* name : names) {
         if (!name->empty()) {
-            if (const DesktopEntryFile* entry = index_.byStartupWMClass(*name)) {
+            const DesktopEntryFile* entry = classLowerCased
+                                                ? index_.byLowerCasedStartupWMClass(*name)
+                                                : index_.byStartupWMClass(*name);
+            if (entry != nullptr) {
                 return entry;
             }
         }

@@ -30,7 +30,7 @@ class ApplicationIdResolver {
     std::optional<ApplicationIdentity> resolve(const WindowClassHints& window) const;
 
   private:
-    const DesktopEntryFile* entryFor(const WindowClass& wmClass) const;
+    const DesktopEntryFile* entryFor(const WindowClass& wmClass, bool classLowerCased) const;
     const DesktopEntryFile* entryForId(const std::string& name) const;
     ApplicationIdentity identity(const std::string& id, const DesktopEntryFile* entry,
                                  const WindowClass& wmClass) const;

@@ -1,8 +1,21 @@
 #include "platform/linux/xdg/DesktopEntrySnapshot.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <utility>
 
 namespace velvane {
+
+namespace {
+
+std::string lowerCased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
 
 DesktopEntrySnapshot::DesktopEntrySnapshot(std::vector<DesktopEntryFile> files)
     : files_(std::move(files)) {
@@ -14,6 +27,7 @@ DesktopEntrySnapshot::DesktopEntrySnapshot(std::vector<DesktopEntryFile> files)
         byId_.emplace(file.id, i);
         if (!file.entry.startupWMClass.empty()) {
             byStartupWMClass_.emplace(file.entry.startupWMClass, i);
+            byLowerCasedStartupWMClass_.emplace(lowerCased(file.entry.startupWMClass), i);
         }
     }
 }
@@ -24,6 +38,11 @@ const DesktopEntryFile* DesktopEntrySnapshot::byId(std::string_view id) const {
 
 const DesktopEntryFile* DesktopEntrySnapshot::byStartupWMClass(std::string_view wmClass) const {
     return find(byStartupWMClass_, wmClass);
+}
+
+const DesktopEntryFile* DesktopEntrySnapshot::byLowerCasedStartupWMClass(
+    std::string_view lowerCasedClass) const {
+    return find(byLowerCasedStartupWMClass_, lowerCasedClass);
 }
 
 const DesktopEntryFile* DesktopEntrySnapshot::find(const Lookup& lookup,

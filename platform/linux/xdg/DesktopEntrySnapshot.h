@@ -22,6 +22,8 @@ class DesktopEntrySnapshot {
     const std::vector<DesktopEntryFile>& files() const { return files_; }
     const DesktopEntryFile* byId(std::string_view id) const;
     const DesktopEntryFile* byStartupWMClass(std::string_view wmClass) const;
+    // The first entry whose StartupWMClass, lower-cased, is `lowerCasedClass`.
+    const DesktopEntryFile* byLowerCasedStartupWMClass(std::string_view lowerCasedClass) const;
 
   private:
     using Lookup = std::unordered_map<std::string, std::size_t>;
@@ -31,6 +33,7 @@ class DesktopEntrySnapshot {
     std::vector<DesktopEntryFile> files_;
     Lookup byId_;
     Lookup byStartupWMClass_;
+    Lookup byLowerCasedStartupWMClass_;
 };
 
 }  // namespace velvane

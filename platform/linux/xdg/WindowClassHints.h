@@ -16,6 +16,9 @@ struct WindowClassHints {
     std::int64_t processID = 0;
     // _GTK_APPLICATION_ID, or another application ID the window states itself.
     std::optional<std::string> gtkApplicationID;
+    // The window system gave the class lower-cased (KWin does for XWayland windows), so it is
+    // matched against StartupWMClass without regard to case.
+    bool classLowerCased = false;
 
     bool operator==(const WindowClassHints&) const = default;
 };

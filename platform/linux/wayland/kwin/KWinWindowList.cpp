@@ -60,6 +60,8 @@ CompositorWindow KWinWindowList::converted(const KWinReportedWindow& window) {
     }
     result.hints.windowClass = windowClassOf(window);
     result.hints.processID = window.processID;
+    // KWin lower-cases an XWayland window's WM_CLASS.
+    result.hints.classLowerCased = window.x11;
     result.minimized = window.minimized;
     result.normal = window.normal;
     result.transientFor = window.transientFor.empty() ? 0 : ids_.handleOf(window.transientFor);
