@@ -535,44 +535,11 @@ class FixEverythingSetting {
     DesktopContext context_;
 };
 
-// Fix Everything over 20 visible private applications of 3 windows each, through HideEngine,
-// SystemAppHiding and X11Workspace. Timed from the call until every one of the 60 windows reads
-// Iconic in WM_STATE; restoring them in between is not timed.
-void fixEverythingHides(benchmark::State& state) {
-    Scene* scene = hideScene(state);
-    if (scene == nullptr) {
-        return;
-    }
-    FixEverythingSetting setting(*scene);
-    for (auto _ : state) {
-        state.PauseTiming();
-        setting.restore();
-        if (!waitUntilShown(scene->probe, scene->windows)) {
-            state.SkipWithError("Restore did not show every window");
-            break;
-        }
-        state.ResumeTiming();
-        setting.run();
-        if (!waitUntilIconified(scene->probe, scene->windows)) {
-            state.SkipWithError("Fix Everything did not iconify every window");
-            break;
-        }
-    }
-    if (setting.ranCommands()) {
-        state.SkipWithError("Fix Everything ran desktop commands");
-    }
-    state.counters["windows"] = static_cast<double>(scene->windows.size());
-}
-BENCHMARK(fixEverythingHides)
-    ->Iterations(kHideIterations)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-// The same Fix Everything, timed from the call, as the button's click makes it, until it
-// returns: by then every request has been written to the X server, which minimizes the windows
-// afterwards without this process. Waiting for the 60 windows to read Iconic, which checks that
-// the requests were the right ones, and restoring them are not timed.
-void timeFixEverythingRequests(benchmark::State& state, int idlePrivateApps) {
+// Fix Everything over the scene with `idlePrivateApps` more private applications that do not
+// run: timed from the call until it returns, when every request has been written to the X
+// server, and, `untilIconified`, on until every window reads Iconic. Restoring the windows in
+// between, and otherwise the wait for Iconic that checks the requests, are not timed.
+void timeFixEverything(benchmark::State& state, int idlePrivateApps, bool untilIconified) {
     Scene* scene = hideScene(state);
     if (scene == nullptr) {
         return;
@@ -587,20 +554,40 @@ void timeFixEverythingRequests(benchmark::State& state, int idlePrivateApps) {
         }
         state.ResumeTiming();
         setting.run();
-        state.PauseTiming();
+        if (!untilIconified) {
+            state.PauseTiming();
+        }
         if (!waitUntilIconified(scene->probe, scene->windows)) {
             state.SkipWithError("Fix Everything did not iconify every window");
             break;
         }
-        state.ResumeTiming();
+        if (!untilIconified) {
+            state.ResumeTiming();
+        }
     }
     if (setting.ranCommands()) {
         state.SkipWithError("Fix Everything ran desktop commands");
     }
     state.counters["windows"] = static_cast<double>(scene->windows.size());
 }
+
+// Fix Everything over 20 visible private applications of 3 windows each, through HideEngine,
+// SystemAppHiding and X11Workspace. Timed from the call until every one of the 60 windows reads
+// Iconic in WM_STATE; restoring them in between is not timed.
+void fixEverythingHides(benchmark::State& state) {
+    timeFixEverything(state, 0, true);
+}
+BENCHMARK(fixEverythingHides)
+    ->Iterations(kHideIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same Fix Everything, timed from the call, as the button's click makes it, until it
+// returns: by then every request has been written to the X server, which minimizes the windows
+// afterwards without this process. Waiting for the 60 windows to read Iconic, which checks that
+// the requests were the right ones, and restoring them are not timed.
 void fixEverythingSendsRequests(benchmark::State& state) {
-    timeFixEverythingRequests(state, 0);
+    timeFixEverything(state, 0, false);
 }
 BENCHMARK(fixEverythingSendsRequests)
     ->Iterations(kHideIterations)
@@ -610,7 +597,7 @@ BENCHMARK(fixEverythingSendsRequests)
 // The same 20 running private applications among 3,000 private applications: the other 2,980
 // do not run, as in a long list kept for later.
 void fixEverythingAmong3000SendsRequests(benchmark::State& state) {
-    timeFixEverythingRequests(state, kPrivateAppsAtScale - kPrivateAppCount);
+    timeFixEverything(state, kPrivateAppsAtScale - kPrivateAppCount, false);
 }
 BENCHMARK(fixEverythingAmong3000SendsRequests)
     ->Iterations(kHideIterations)

@@ -1,23 +1,10 @@
 #include "platform/linux/dbus/PortalGlobalShortcutsFactory.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 
 #include "platform/linux/dbus/PortalGlobalShortcuts.h"
 
 namespace velvane {
-
-bool globalShortcutsPortalAvailable() {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    call << QStringLiteral("org.freedesktop.portal.GlobalShortcuts") << QStringLiteral("version");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-        call, QDBus::Block, PortalGlobalShortcuts::callTimeLimitMilliseconds);
-    return reply.type() == QDBusMessage::ReplyMessage;
-}
 
 std::unique_ptr<GlobalShortcutService> makePortalGlobalShortcuts(DefaultsDatabase& store,
                                                                  SystemLog& log) {

@@ -1,10 +1,8 @@
 #include "platform/linux/wayland/SessionEnvironment.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <sstream>
-#include <vector>
+
+#include "platform/linux/xdg/XdgCurrentDesktop.h"
 
 namespace velvane {
 namespace {
@@ -15,21 +13,6 @@ std::optional<std::string> variable(const char* name) {
         return std::nullopt;
     }
     return std::string(value);
-}
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::vector<std::string> desktopNames(const std::optional<std::string>& currentDesktop) {
-    std::vector<std::string> names;
-    std::istringstream list(currentDesktop.value_or(""));
-    for (std::string name; std::getline(list, name, ':');) {
-        names.push_back(lowerCased(name));
-    }
-    return names;
 }
 
 std::optional<WorkspaceDoor> doorOfDesktop(const std::string& desktop) {
@@ -46,7 +29,8 @@ std::optional<WorkspaceDoor> doorOfDesktop(const std::string& desktop) {
 }
 
 WorkspaceDoor waylandDoor(const SessionEnvironment& session) {
-    for (const std::string& desktop : desktopNames(session.currentDesktop)) {
+    for (const std::string& desktop :
+         XdgCurrentDesktop::names(session.currentDesktop.value_or(""))) {
         if (const auto door = doorOfDesktop(desktop)) {
             return *door;
         }
@@ -67,7 +51,7 @@ SessionEnvironment SessionEnvironment::current() {
 }
 
 bool SessionEnvironment::isWayland() const {
-    const std::string type = lowerCased(sessionType.value_or(""));
+    const std::string type = XdgCurrentDesktop::lowerCased(sessionType.value_or(""));
     if (type == "wayland" || type == "x11") {
         return type == "wayland";
     }

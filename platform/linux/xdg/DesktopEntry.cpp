@@ -2,13 +2,8 @@
 
 #include <QByteArrayView>
 #include <QStringDecoder>
-#include <cerrno>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "platform/linux/system/UniqueFd.h"
+#include "platform/linux/system/RegularFile.h"
 #include "platform/linux/xdg/DesktopEntryParser.h"
 #include "platform/linux/xdg/DesktopEntryRead.h"
 
@@ -26,31 +21,6 @@ bool isUtf8(std::string_view text) {
 constexpr const char* kNotRegular = "not a regular file";
 constexpr const char* kTooLarge = "larger than 1 MiB";
 static_assert(DesktopEntry::maximumFileSize == 1024 * 1024, "the log text names the limit");
-
-// The whole file, or none on a read error. A file that grows past the limit while it is read
-// counts as too large.
-std::optional<std::string> readUpToLimit(int fd, std::uintmax_t expectedSize, bool& tooLarge) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(expectedSize));
-    char buffer[16384];
-    while (true) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > DesktopEntry::maximumFileSize) {
-            tooLarge = true;
-            return std::nullopt;
-        }
-    }
-}
 
 }  // namespace
 
@@ -71,30 +41,20 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text) {
     return parser.result();
 }
 
-// O_NONBLOCK keeps open() from waiting for a FIFO's writer; the type is checked on the open
-// descriptor, so that the file cannot be swapped between the check and the read.
 DesktopEntryRead DesktopEntry::readFile(const std::filesystem::path& file) {
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.valid()) {
-        return {};
+    const RegularFileRead read = RegularFile::read(file, maximumFileSize);
+    switch (read.refusal) {
+        case RegularFileRead::Refusal::none:
+            return {.entry = parse(*read.bytes), .skipped = {}};
+        case RegularFileRead::Refusal::notRegular:
+            return {.entry = std::nullopt, .skipped = kNotRegular};
+        case RegularFileRead::Refusal::tooLarge:
+            return {.entry = std::nullopt, .skipped = kTooLarge};
+        case RegularFileRead::Refusal::unopened:
+        case RegularFileRead::Refusal::unreadable:
+            break;
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        return {};
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return {.entry = std::nullopt, .skipped = kNotRegular};
-    }
-    const auto size = static_cast<std::uintmax_t>(status.st_size);
-    if (size > maximumFileSize) {
-        return {.entry = std::nullopt, .skipped = kTooLarge};
-    }
-    bool tooLarge = false;
-    const auto text = readUpToLimit(fd.get(), size, tooLarge);
-    if (!text) {
-        return {.entry = std::nullopt, .skipped = tooLarge ? kTooLarge : ""};
-    }
-    return {.entry = parse(*text), .skipped = {}};
+    return {};
 }
 
 std::optional<DesktopEntry> DesktopEntry::read(const std::filesystem::path& file) {

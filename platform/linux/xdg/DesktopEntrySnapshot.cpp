@@ -1,21 +1,10 @@
 #include "platform/linux/xdg/DesktopEntrySnapshot.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
 #include <utility>
 
+#include "platform/linux/xdg/XdgCurrentDesktop.h"
+
 namespace velvane {
-
-namespace {
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 DesktopEntrySnapshot::DesktopEntrySnapshot(std::vector<DesktopEntryFile> files)
     : files_(std::move(files)) {
@@ -27,7 +16,8 @@ DesktopEntrySnapshot::DesktopEntrySnapshot(std::vector<DesktopEntryFile> files)
         byId_.emplace(file.id, i);
         if (!file.entry.startupWMClass.empty()) {
             byStartupWMClass_.emplace(file.entry.startupWMClass, i);
-            byLowerCasedStartupWMClass_.emplace(lowerCased(file.entry.startupWMClass), i);
+            byLowerCasedStartupWMClass_.emplace(
+                XdgCurrentDesktop::lowerCased(file.entry.startupWMClass), i);
         }
     }
 }

@@ -3,12 +3,10 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/SettingsAddresses.h"
+#include "platform/linux/xdg/XdgCurrentDesktop.h"
 
 namespace velvane {
 
@@ -39,23 +37,6 @@ const std::vector<Panel>& panels() {
     return table;
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::vector<std::string> desktopNames(const std::string& xdgCurrentDesktop) {
-    std::vector<std::string> names;
-    std::istringstream list(xdgCurrentDesktop);
-    for (std::string name; std::getline(list, name, ':');) {
-        if (!name.empty()) {
-            names.push_back(lowerCase(name));
-        }
-    }
-    return names;
-}
-
 bool startDetached(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList qtArguments;
     for (const std::string& argument : arguments) {
@@ -67,7 +48,7 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
 }  // namespace
 
 DesktopSettingsLinks::DesktopSettingsLinks(std::string xdgCurrentDesktop, Launcher launcher)
-    : desktops_(desktopNames(xdgCurrentDesktop)), launcher_(std::move(launcher)) {}
+    : desktops_(XdgCurrentDesktop::names(xdgCurrentDesktop)), launcher_(std::move(launcher)) {}
 
 DesktopSettingsLinks DesktopSettingsLinks::forCurrentSession() {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
