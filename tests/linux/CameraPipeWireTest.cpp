@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Velvane/devices/camera/CameraPreviewManager.h"
@@ -17,6 +18,7 @@
 #include "Velvane/runtime/QtMainQueue.h"
 #include "Velvane/runtime/ThreadSerialQueue.h"
 #include "platform/linux/camera/QtCaptureDevices.h"
+#include "tests/support/harness/GLibCriticals.h"
 #include "tests/support/harness/PipeWireHarness.h"
 #include "tests/support/harness/PipeWireTestCamera.h"
 #include "tests/support/harness/SuitePipeWire.h"
@@ -27,6 +29,7 @@ namespace velvane {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::GLibCriticals;
 using testing::PipeWireTestCamera;
 using testing::waitUntil;
 
@@ -55,15 +58,20 @@ bool redLeftBlueRight(const QImage& picture) {
 
 // One PipeWire for the whole program, also when its tests are repeated: Qt Multimedia and
 // GStreamer keep their connections to the first PipeWire they reach, and the cameras of the
-// process are followed for as long as it runs, as in the application.
+// process are followed for as long as it runs, as in the application. A critical that GLib or
+// GStreamer logs on the way fails the test it comes in, or the program when it comes last.
 class CameraPipeWireEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+        GLibCriticals::watch();
         testing::SuitePipeWire::start(PipeWireTestCamera::pipeWirePluginInstalled()
                                           ? std::nullopt
                                           : std::optional<std::string>("gstreamer1.0-pipewire"));
     }
-    void TearDown() override { testing::SuitePipeWire::stop(); }
+    void TearDown() override {
+        EXPECT_THAT(GLibCriticals::take(), ::testing::IsEmpty());
+        testing::SuitePipeWire::stop();
+    }
 };
 
 [[maybe_unused]] ::testing::Environment* const kPipeWire =
@@ -98,6 +106,7 @@ class CameraPipeWireTest : public ::testing::Test {
         }
         view.setSession(nullptr);
         manager.reset();
+        EXPECT_THAT(GLibCriticals::take(), ::testing::IsEmpty());
     }
 
     std::unique_ptr<PipeWireTestCamera> testPatternCamera(const std::string& name,

@@ -10,6 +10,7 @@
 #include <gst/gst.h>
 
 #include "platform/linux/camera/PipeWireFrameCopies.h"
+#include "platform/linux/camera/QtRemovedDevices.h"
 
 namespace velvane {
 
@@ -143,7 +144,9 @@ void GstCameraMonitor::setUp(const SoundServerCheck& soundServerAnswers) {
     gst_init(nullptr, nullptr);
     leaveOutTheSoundServerProvider();
     PipeWireFrameCopies::install();
-    startProvider();
+    GstDeviceProvider* provider = newProvider();
+    QtRemovedDevices::balance(provider);
+    startProvider(provider);
     while (soundServerAnswers && !soundServerAnswers()) {
         std::this_thread::sleep_for(kSoundServerRetry);
     }
@@ -193,8 +196,7 @@ void GstCameraMonitor::follow(const std::set<std::string>& presentNames) {
 
 // Messages are taken from the start on, so that none is lost between the listing and the
 // watching; a camera seen twice is listed once.
-void GstCameraMonitor::startProvider() {
-    GstDeviceProvider* provider = newProvider();
+void GstCameraMonitor::startProvider(GstDeviceProvider* provider) {
     if (provider == nullptr) {
         return;
     }

@@ -85,7 +85,7 @@ class GstCameraMonitor {
     GstCameraMonitor();
 
     void setUp(const SoundServerCheck& soundServerAnswers);
-    void startProvider();
+    void startProvider(GstDeviceProvider* provider);
     // On the provider's thread.
     void handle(GstMessage* message);
     // Under the lock.
