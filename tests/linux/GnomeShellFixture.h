@@ -3,6 +3,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ namespace velvane::testing {
 // name) and xterm through XWayland ("Diary": its WM_CLASS class matches StartupWMClass).
 class GnomeShellFixture : public ::testing::Test {
   protected:
-    static constexpr std::chrono::seconds patience{15};
+    // How long an activation is given to take hold before it is asked again.
+    static constexpr std::chrono::milliseconds activationSettling{500};
     static constexpr const char* notesID = "org.freedesktop.weston.wayland-terminal";
     static constexpr const char* diaryID = "org.example.Diary";
 
@@ -64,10 +66,10 @@ class GnomeShellFixture : public ::testing::Test {
     }
 
     // The window of this process as GnomeShellWindows lists it, once it is there.
-    std::optional<CompositorWindow> waitForWindowOf(const ChildProcess& client) {
+    std::optional<CompositorWindow> waitForWindowOf(ChildProcess& client) {
         std::optional<CompositorWindow> found;
-        EXPECT_TRUE(
-            waitUntil([&] { return (found = windowOf(client.pid())).has_value(); }, patience))
+        EXPECT_TRUE(waitUntilReady([&] { return (found = windowOf(client.pid())).has_value(); },
+                                   [&] { return shell->running() && !client.hasExited(); }))
             << "no window of process " << client.pid() << "\n"
             << shell->log();
         return found;
@@ -87,15 +89,15 @@ class GnomeShellFixture : public ::testing::Test {
     // then the focus can still jump to that window. The request is repeated until the focus
     // stays where it was asked.
     bool activateUntilFocused(std::uint64_t window) {
-        for (auto deadline = std::chrono::steady_clock::now() + patience;
-             std::chrono::steady_clock::now() < deadline;) {
+        return waitForShell([&] {
             shell->ask("Activate", window);
-            if (waitUntil([&] { return windows->activeWindow() == window; },
-                          std::chrono::milliseconds(500))) {
-                return true;
-            }
-        }
-        return false;
+            return waitUntil([&] { return windows->activeWindow() == window; }, activationSettling);
+        });
+    }
+
+    // What the Shell is bound to do, waited for as long as the Shell runs.
+    bool waitForShell(const std::function<bool()>& condition) {
+        return waitUntilReady(condition, [&] { return shell->running(); });
     }
 
     void settleFocusOn(std::uint64_t window) { ASSERT_TRUE(activateUntilFocused(window)); }

@@ -32,7 +32,7 @@ class GnomeShellPrivacyModeTest : public CompositorPrivacyModeTest<GnomeShellFix
         return false;
     }
 
-    std::uint64_t windowIdOf(const ChildProcess& client) {
+    std::uint64_t windowIdOf(ChildProcess& client) {
         const auto window = waitForWindowOf(client);
         if (!window) {
             throw std::runtime_error("no window");
@@ -50,31 +50,25 @@ TEST_F(GnomeShellPrivacyModeTest, FixEverythingHidesBothKindsAndRestoreBringsBac
     const auto minimizedDiary = windowIdOf(startXterm("Diary"));
     const auto other = windowIdOf(startXterm("Other"));
     ASSERT_TRUE(shell->ask("Minimize", minimizedDiary));
-    ASSERT_TRUE(waitUntil([&] { return shellMinimized(minimizedDiary) == true; }, patience));
+    ASSERT_TRUE(waitForShell([&] { return shellMinimized(minimizedDiary) == true; }));
     // The Shell tells of the change when it is next idle, which may come after its answer.
-    ASSERT_TRUE(waitUntil([&] { return seenMinimized(minimizedDiary); }, patience));
+    ASSERT_TRUE(waitForShell([&] { return seenMinimized(minimizedDiary); }));
     ASSERT_EQ(workspace->runningApplications(diaryID).size(), 2u);
     EXPECT_EQ(PrivateAppsInspector::report(*workspace, privateApps).visibleCount, 2);
 
     fixEverything(privateApps);
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return allMinimized({notes, diary, minimizedDiary});
-        },
-        patience))
-        << "a private window stayed on screen";
+    EXPECT_TRUE(waitForShell([&] {
+        return allMinimized({notes, diary, minimizedDiary});
+    })) << "a private window stayed on screen";
     EXPECT_EQ(hiding->isHidden(notesID), true);
     EXPECT_EQ(hiding->isHidden(diaryID), true);
     EXPECT_EQ(PrivateAppsInspector::report(*workspace, privateApps).visibleCount, 0);
     EXPECT_EQ(shellMinimized(other), false);
 
     engine->deactivate();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return noneMinimized({notes, diary});
-        },
-        patience))
-        << "Restore left a window hidden";
+    EXPECT_TRUE(waitForShell([&] {
+        return noneMinimized({notes, diary});
+    })) << "Restore left a window hidden";
     EXPECT_EQ(shellMinimized(minimizedDiary), true)
         << "Restore showed a window the user had minimized";
     EXPECT_EQ(shellMinimized(other), false);
@@ -97,22 +91,22 @@ TEST_F(GnomeShellPrivacyModeTest, APrivateWindowActivatedWhileHiddenIsHiddenAgai
     settleFocusOn(other);
 
     fixEverything(privateApps);
-    ASSERT_TRUE(waitUntil([&] { return allMinimized({notes, diary}); }, patience));
+    ASSERT_TRUE(waitForShell([&] { return allMinimized({notes, diary}); }));
     for (const auto window : {notes, diary}) {
-        ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == other; }, patience))
+        ASSERT_TRUE(waitForShell([&] { return windows->activeWindow() == other; }))
             << "the focus went back to the user's application";
         appeared.clear();
         // As a click on the application in the dash would.
         ASSERT_TRUE(shell->ask("Activate", window));
-        EXPECT_TRUE(waitUntil([&] { return !appeared.empty(); }, patience))
+        EXPECT_TRUE(waitForShell([&] { return !appeared.empty(); }))
             << "the activation was reported";
-        EXPECT_TRUE(waitUntil([&] { return shellMinimized(window) == true; }, patience))
+        EXPECT_TRUE(waitForShell([&] { return shellMinimized(window) == true; }))
             << "the activated private window was hidden again";
     }
     EXPECT_EQ(shellMinimized(other), false);
 
     engine->deactivate();
-    EXPECT_TRUE(waitUntil([&] { return noneMinimized({notes, diary}); }, patience));
+    EXPECT_TRUE(waitForShell([&] { return noneMinimized({notes, diary}); }));
 }
 
 TEST_F(GnomeShellPrivacyModeTest, APrivateApplicationStartedWhilePrivacyModeIsOnIsHidden) {
@@ -123,7 +117,7 @@ TEST_F(GnomeShellPrivacyModeTest, APrivateApplicationStartedWhilePrivacyModeIsOn
     engine->activate({notesID, diaryID});
 
     const auto notes = windowIdOf(startNotes());
-    EXPECT_TRUE(waitUntil([&] { return shellMinimized(notes) == true; }, patience))
+    EXPECT_TRUE(waitForShell([&] { return shellMinimized(notes) == true; }))
         << "the launched private application was hidden";
     EXPECT_EQ(shellMinimized(other), false);
 }
@@ -131,13 +125,13 @@ TEST_F(GnomeShellPrivacyModeTest, APrivateApplicationStartedWhilePrivacyModeIsOn
 TEST_F(GnomeShellPrivacyModeTest, AnExtensionDisabledDuringPrivacyModeHidesNothingAndLosesNothing) {
     const auto notes = windowIdOf(startNotes());
     ASSERT_TRUE(shell->setExtensionEnabled(false));
-    ASSERT_TRUE(waitUntil([&] { return !windows->available(); }, patience));
+    ASSERT_TRUE(waitForShell([&] { return !windows->available(); }));
 
     fixEverything(privateApps);
     EXPECT_EQ(hiding->isRunning(notesID), false) << "nothing is seen, so nothing is hidden";
     EXPECT_EQ(shell->extensionState(), 2);
     ASSERT_TRUE(shell->setExtensionEnabled(true));
-    ASSERT_TRUE(waitUntil([&] { return windows->available(); }, patience));
+    ASSERT_TRUE(waitForShell([&] { return windows->available(); }));
     EXPECT_EQ(shellMinimized(notes), false);
     engine->deactivate();
     EXPECT_EQ(shellMinimized(notes), false);

@@ -42,9 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Three seconds between the share monitor's looks, and some to spare.
-constexpr auto kDetectionPatience = 15s;
-
 class NoSettingsLinks : public SettingsLinks {
   public:
     void open(std::string_view) override {}
@@ -114,13 +111,13 @@ TEST_F(GnomeShellShareDetectionTest, TheShellsScreenCastIsAStreamTheWatcherSees)
     EXPECT_FALSE(watcher.isPresent());
 
     GnomeShellScreenCast cast(shell->bus());
-    EXPECT_TRUE(waitUntil([&] { return watcher.isPresent(); }, patience))
+    EXPECT_TRUE(waitForShell([&] { return watcher.isPresent(); }))
         << "the cast is a screen-cast producer\n"
         << shell->log();
     EXPECT_EQ(shellCastNodes(), 1) << "made by the Shell on the harness's PipeWire";
 
     cast.stop();
-    EXPECT_TRUE(waitUntil([&] { return !watcher.isPresent(); }, patience));
+    EXPECT_TRUE(waitForShell([&] { return !watcher.isPresent(); }));
     EXPECT_EQ(shellCastNodes(), 0);
     EXPECT_EQ(watcherLog.lines(), std::vector<std::string>{}) << "PipeWire was there all along";
 }
@@ -193,28 +190,22 @@ TEST_F(GnomeShellShareDetectionTest, AScreenCastTurnsPrivacyModeOnUntilItEnds) {
     EXPECT_FALSE(delegate.isPrivacyModeActive());
 
     GnomeShellScreenCast cast(shell->bus());
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return allMinimized({notes->id, diary->id});
-        },
-        kDetectionPatience))
-        << "the screen cast turned privacy mode on\n"
+    EXPECT_TRUE(waitForShell([&] {
+        return allMinimized({notes->id, diary->id});
+    })) << "the screen cast turned privacy mode on\n"
         << shell->log();
     EXPECT_TRUE(delegate.isPrivacyModeActive());
     EXPECT_EQ(shellMinimized(other->id), false);
     std::optional<ReceivedNotice> shown;
-    EXPECT_TRUE(waitUntil(
-        [&] { return (shown = notice(QStringLiteral("Privacy mode on"))).has_value(); }, patience));
+    EXPECT_TRUE(waitForShell(
+        [&] { return (shown = notice(QStringLiteral("Privacy mode on"))).has_value(); }));
     EXPECT_EQ(shown.value_or(ReceivedNotice{}).body,
               QStringLiteral("Detected possible screen sharing."));
 
     cast.stop();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return noneMinimized({notes->id, diary->id});
-        },
-        kDetectionPatience))
-        << "the end of the cast turned off what it had turned on";
+    EXPECT_TRUE(waitForShell([&] {
+        return noneMinimized({notes->id, diary->id});
+    })) << "the end of the cast turned off what it had turned on";
     EXPECT_FALSE(delegate.isPrivacyModeActive());
 }
 

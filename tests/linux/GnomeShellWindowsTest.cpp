@@ -69,15 +69,13 @@ TEST_F(GnomeShellWindowsTest, TheListRunsFromTheBottomOfTheStackToTheTop) {
     };
     const std::vector<std::uint64_t> secondOnTop{first->id, second->id};
     windows->activate(second->id);
-    ASSERT_TRUE(waitUntil([&] { return stackOrder() == secondOnTop; }, patience));
+    ASSERT_TRUE(waitForShell([&] { return stackOrder() == secondOnTop; }));
     windows->activate(first->id);
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return stackOrder() == std::vector<std::uint64_t>{second->id, first->id};
-        },
-        patience));
+    EXPECT_TRUE(waitForShell([&] {
+        return stackOrder() == std::vector<std::uint64_t>{second->id, first->id};
+    }));
     windows->activate(second->id);
-    EXPECT_TRUE(waitUntil([&] { return stackOrder() == secondOnTop; }, patience));
+    EXPECT_TRUE(waitForShell([&] { return stackOrder() == secondOnTop; }));
 }
 
 TEST_F(GnomeShellWindowsTest, MinimizesShowsAndActivatesBothKindsOfWindow) {
@@ -86,18 +84,18 @@ TEST_F(GnomeShellWindowsTest, MinimizesShowsAndActivatesBothKindsOfWindow) {
     ASSERT_TRUE(native && x11);
     for (const auto& window : {*native, *x11}) {
         windows->minimize(window.id);
-        EXPECT_TRUE(waitUntil([&] { return listedMinimized(window) == true; }, patience));
+        EXPECT_TRUE(waitForShell([&] { return listedMinimized(window) == true; }));
         EXPECT_EQ(shellMinimized(window.id), true);
         windows->unminimize(window.id);
-        EXPECT_TRUE(waitUntil([&] { return listedMinimized(window) == false; }, patience));
+        EXPECT_TRUE(waitForShell([&] { return listedMinimized(window) == false; }));
     }
 
     windows->activate(native->id);
-    EXPECT_TRUE(waitUntil([&] { return windows->activeWindow() == native->id; }, patience));
+    EXPECT_TRUE(waitForShell([&] { return windows->activeWindow() == native->id; }));
     windows->minimize(x11->id);
-    ASSERT_TRUE(waitUntil([&] { return shellMinimized(x11->id) == true; }, patience));
+    ASSERT_TRUE(waitForShell([&] { return shellMinimized(x11->id) == true; }));
     windows->activate(x11->id);
-    EXPECT_TRUE(waitUntil([&] { return windows->activeWindow() == x11->id; }, patience))
+    EXPECT_TRUE(waitForShell([&] { return windows->activeWindow() == x11->id; }))
         << "activating shows a minimized window and gives it the focus";
     EXPECT_EQ(shellMinimized(x11->id), false);
 }
@@ -106,7 +104,7 @@ TEST_F(GnomeShellWindowsTest, TheChangeHandlerRunsForNewWindowsFocusAndMinimizin
     int changes = 0;
     windows->setChangeHandler([&] { ++changes; });
     ChildProcess& diary = startXterm("Diary");
-    ASSERT_TRUE(waitUntil([&] { return changes > 0 && windowOf(diary.pid()); }, patience))
+    ASSERT_TRUE(waitForShell([&] { return changes > 0 && windowOf(diary.pid()); }))
         << "a new window is announced";
     const auto x11 = windowOf(diary.pid());
     const auto native = waitForWindowOf(startNotes());
@@ -118,12 +116,11 @@ TEST_F(GnomeShellWindowsTest, TheChangeHandlerRunsForNewWindowsFocusAndMinimizin
     EXPECT_GT(changes, 0) << "a focus change is announced";
     changes = 0;
     shell->ask("Minimize", native->id);
-    EXPECT_TRUE(
-        waitUntil([&] { return changes > 0 && listedMinimized(*native) == true; }, patience))
+    EXPECT_TRUE(waitForShell([&] { return changes > 0 && listedMinimized(*native) == true; }))
         << "minimizing by someone else is announced";
     changes = 0;
     shell->close(diary);
-    EXPECT_TRUE(waitUntil([&] { return changes > 0 && !windowOf(x11->hints.processID); }, patience))
+    EXPECT_TRUE(waitForShell([&] { return changes > 0 && !windowOf(x11->hints.processID); }))
         << "a window that goes is announced";
 }
 
@@ -133,13 +130,13 @@ TEST_F(GnomeShellWindowsTest, AWindowThatClosesBeforeItIsMinimizedIsPassedOver) 
     const auto stays = waitForWindowOf(startNotes());
     ASSERT_TRUE(gone && stays);
     shell->close(diary);
-    ASSERT_TRUE(waitUntil([&] { return !shellMinimized(gone->id).has_value(); }, patience));
+    ASSERT_TRUE(waitForShell([&] { return !shellMinimized(gone->id).has_value(); }));
 
     windows->minimize(gone->id);
     windows->unminimize(gone->id);
     windows->activate(gone->id);
     windows->minimize(stays->id);
-    EXPECT_TRUE(waitUntil([&] { return shellMinimized(stays->id) == true; }, patience))
+    EXPECT_TRUE(waitForShell([&] { return shellMinimized(stays->id) == true; }))
         << "the requests after the gone window's still work";
     EXPECT_TRUE(windows->available());
     EXPECT_FALSE(windowOf(gone->hints.processID));
@@ -153,7 +150,7 @@ TEST_F(GnomeShellWindowsTest, AnExtensionDisabledWhileVelvaneRunsIsReportedOnceA
     windows->setChangeHandler([&] { ++changes; });
 
     ASSERT_TRUE(shell->setExtensionEnabled(false));
-    EXPECT_TRUE(waitUntil([&] { return !windows->available(); }, patience));
+    EXPECT_TRUE(waitForShell([&] { return !windows->available(); }));
     EXPECT_GT(changes, 0) << "the workspace is told to look again";
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_EQ(windows->activeWindow(), std::nullopt);
@@ -163,7 +160,7 @@ TEST_F(GnomeShellWindowsTest, AnExtensionDisabledWhileVelvaneRunsIsReportedOnceA
     EXPECT_EQ(log.lines(), Lines{kDisabledLine});
 
     ASSERT_TRUE(shell->setExtensionEnabled(true));
-    EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience));
+    EXPECT_TRUE(waitForShell([&] { return windows->available(); }));
     EXPECT_TRUE(windowOf(window->hints.processID).has_value());
     EXPECT_EQ(shellMinimized(window->id), false) << "the minimize while it was away did nothing";
     EXPECT_EQ(log.lines(), (Lines{kDisabledLine, kAnswersLine}));
@@ -172,12 +169,12 @@ TEST_F(GnomeShellWindowsTest, AnExtensionDisabledWhileVelvaneRunsIsReportedOnceA
 TEST_F(GnomeShellWindowsTest, AShellThatGoesAwayIsReportedAndARestartedOneIsFound) {
     ASSERT_TRUE(windows->available());
     shell->stop();
-    EXPECT_TRUE(waitUntil([&] { return !windows->available(); }, patience));
+    EXPECT_TRUE(waitUntil([&] { return !windows->available(); }, std::chrono::seconds(15)));
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_EQ(log.lines(), Lines{kShellMissingLine});
 
     shell->start();
-    EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience));
+    EXPECT_TRUE(waitForShell([&] { return windows->available(); }));
     ChildProcess& diary = startXterm("Diary");
     EXPECT_TRUE(waitForWindowOf(diary).has_value()) << "the new Shell's windows are listed";
     EXPECT_EQ(log.lines(), (Lines{kShellMissingLine, kAnswersLine}));
@@ -203,7 +200,7 @@ TEST_F(GnomeShellWithoutExtensionTest, SaysOnceThatTheExtensionIsNotEnabledUntil
     EXPECT_NE(shell->extensionState(), 1);
 
     ASSERT_TRUE(shell->setExtensionEnabled(true)) << shell->log();
-    EXPECT_TRUE(waitUntil([&] { return windows->available(); }, patience)) << shell->log();
+    EXPECT_TRUE(waitForShell([&] { return windows->available(); })) << shell->log();
     EXPECT_TRUE(waitForWindowOf(diary).has_value());
     EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 14);
     EXPECT_EQ(log.lines(), (Lines{kNotEnabledLine, kAnswersLine}));

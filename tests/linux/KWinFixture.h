@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -33,7 +34,6 @@ inline constexpr const char* kWaylandAppID = "org.freedesktop.weston.wayland-ter
 class KWinFixture : public ::testing::Test {
   protected:
     static constexpr const char* kConnection = "velvane-test-application";
-    static constexpr std::chrono::seconds kWindowTimeLimit{15};
 
     void SetUp() override {
         for (const auto& program : {"weston-terminal", "xterm"}) {
@@ -50,7 +50,7 @@ class KWinFixture : public ::testing::Test {
             QString::fromStdString(kwin->bus().address()), QLatin1String(kConnection)));
         ASSERT_TRUE(bus->interface()->registerService(QLatin1String(KWinWindows::serviceName)));
         windows = makeWindows(VELVANE_KWIN_SCRIPT);
-        ASSERT_TRUE(waitUntil([&] { return windows->available(); }, kWindowTimeLimit))
+        ASSERT_TRUE(waitForKWin([&] { return windows->available(); }))
             << ::testing::PrintToString(log.lines());
     }
 
@@ -80,9 +80,9 @@ class KWinFixture : public ::testing::Test {
     }
 
     // The listed window of this process, once KWin has reported it.
-    CompositorWindow waitForWindowOf(const ChildProcess& client) {
+    CompositorWindow waitForWindowOf(ChildProcess& client) {
         CompositorWindow found;
-        EXPECT_TRUE(waitUntil(
+        EXPECT_TRUE(waitUntilReady(
             [&] {
                 const auto window = windowOf(client.pid());
                 if (window) {
@@ -90,9 +90,14 @@ class KWinFixture : public ::testing::Test {
                 }
                 return window.has_value();
             },
-            kWindowTimeLimit))
+            [&] { return kwin->running() && !client.hasExited(); }))
             << "the window of process " << client.pid() << " was not reported";
         return found;
+    }
+
+    // What KWin is bound to do, waited for as long as KWin runs.
+    bool waitForKWin(const std::function<bool()>& condition) {
+        return waitUntilReady(condition, [&] { return kwin->running(); });
     }
 
     std::optional<CompositorWindow> windowOf(std::int64_t processID) {

@@ -133,7 +133,7 @@ TEST_F(KWinWindowsTest, ForgetsTheWindowsWhenKWinGoesAndLoadsTheScriptAgainWhenI
 
     clients.clear();
     kwin->startCompositor();
-    ASSERT_TRUE(waitUntil([&] { return windows->available(); }, kWindowTimeLimit))
+    ASSERT_TRUE(waitForKWin([&] { return windows->available(); }))
         << ::testing::PrintToString(log.lines());
     const CompositorWindow again = waitForWindowOf(startX11Client("PrivX"));
     windows->minimize(again.id);

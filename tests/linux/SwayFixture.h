@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -48,11 +49,11 @@ class SwayFixture : public ::testing::Test {
     std::uint64_t startClient(const std::vector<std::string>& arguments) {
         ChildProcess::Options options;
         options.log = harness->folder() / "clients.log";
-        const ChildProcess& client = clients.emplace_back(arguments, options);
+        ChildProcess& client = clients.emplace_back(arguments, options);
         std::optional<std::uint64_t> window;
         EXPECT_TRUE(
-            waitUntil([&] { return (window = harness->windowOf(client.pid())).has_value(); },
-                      std::chrono::seconds(10)))
+            waitUntilReady([&] { return (window = harness->windowOf(client.pid())).has_value(); },
+                           [&] { return harness->running() && !client.hasExited(); }))
             << arguments.front() << " did not open a window";
         return window.value_or(0);
     }
@@ -64,8 +65,13 @@ class SwayFixture : public ::testing::Test {
 
     // Waits until the window has the focus, as sway gives it to a new window.
     void waitUntilFocused(std::uint64_t window) {
-        ASSERT_TRUE(waitUntil([&] { return harness->focusedWindow() == window; }))
+        ASSERT_TRUE(waitForSway([&] { return harness->focusedWindow() == window; }))
             << "window " << window << " did not get the focus";
+    }
+
+    // What sway is bound to do, waited for as long as sway runs.
+    bool waitForSway(const std::function<bool()>& condition) {
+        return waitUntilReady(condition, [&] { return harness->running(); });
     }
 
     void writeDesktopEntry(const std::string& id, const std::string& groupBody) {

@@ -49,7 +49,7 @@ TEST_F(SwayPrivacyModeTest, BothKindsOfWindowAreHiddenAndRestoreBringsBackExactl
     waitUntilFocused(other);
 
     fixEverything({{terminalID, "Terminal"}, {"Diary", "Diary"}});
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitForSway([&] {
         return allHidden({terminal, diary, diaryMinimizedByUser});
     })) << "a private window stayed on screen";
     EXPECT_FALSE(harness->inScratchpad(other));
@@ -57,14 +57,14 @@ TEST_F(SwayPrivacyModeTest, BothKindsOfWindowAreHiddenAndRestoreBringsBackExactl
     EXPECT_EQ(hiding->isHidden("Diary"), true);
 
     engine->deactivate();
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitForSway([&] {
         return noneHidden({terminal, diary});
     })) << "Restore left a window hidden";
     EXPECT_TRUE(harness->inScratchpad(diaryMinimizedByUser))
         << "Restore showed a window the user had minimized";
     EXPECT_FALSE(harness->isFloating(terminal));
     EXPECT_FALSE(harness->isFloating(diary));
-    EXPECT_TRUE(waitUntil([&] { return harness->focusedWindow() == other; }))
+    EXPECT_TRUE(waitForSway([&] { return harness->focusedWindow() == other; }))
         << "the focus goes back to the window that had it";
 }
 
@@ -78,15 +78,15 @@ TEST_F(SwayPrivacyModeTest, APrivateWindowShownWhilePrivacyModeIsOnIsHiddenAgain
     waitUntilFocused(other);
 
     fixEverything({{terminalID, "Terminal"}, {"Diary", "Diary"}});
-    ASSERT_TRUE(waitUntil([&] { return allHidden({terminal, diary}); }));
+    ASSERT_TRUE(waitForSway([&] { return allHidden({terminal, diary}); }));
     for (const auto window : {terminal, diary}) {
         ASSERT_TRUE(harness->command("[con_id=" + std::to_string(window) + "] scratchpad show"));
-        EXPECT_TRUE(waitUntil([&] { return harness->inScratchpad(window); }))
+        EXPECT_TRUE(waitForSway([&] { return harness->inScratchpad(window); }))
             << "window " << window << " stayed on screen";
     }
 
     engine->deactivate();
-    EXPECT_TRUE(waitUntil([&] { return noneHidden({terminal, diary}); }));
+    EXPECT_TRUE(waitForSway([&] { return noneHidden({terminal, diary}); }));
 }
 
 TEST_F(SwayPrivacyModeTest, AnApplicationLaunchedDuringPrivacyModeIsHiddenAndStaysHidden) {
@@ -97,7 +97,7 @@ TEST_F(SwayPrivacyModeTest, AnApplicationLaunchedDuringPrivacyModeIsHiddenAndSta
     engine->activate({terminalID});
 
     const auto terminal = startTerminal();
-    ASSERT_TRUE(waitUntil([&] { return harness->inScratchpad(terminal); }));
+    ASSERT_TRUE(waitForSway([&] { return harness->inScratchpad(terminal); }));
     engine->deactivate();
     // Restoring shows only what was visible when privacy mode began.
     const auto marker = startXterm("Marker");
@@ -121,7 +121,7 @@ TEST_F(SwayPrivacyModeTest, RestoreAfterSwayWentAwayDoesNothingAndTheLevelFollow
     EXPECT_TRUE(logged("se perdió la conexión")) << ::testing::PrintToString(log.lines());
 
     harness->start();
-    EXPECT_TRUE(waitUntil([&] { return level.systemMajorVersion() == 14; }));
+    EXPECT_TRUE(waitForSway([&] { return level.systemMajorVersion() == 14; }));
 }
 
 }  // namespace

@@ -48,15 +48,15 @@ TEST_F(SwayWindowsTest, AHiddenWindowIsInTheScratchpadAndComesBackTiledWithoutTh
     waitUntilFocused(diary);
 
     windows->minimize(terminal);
-    ASSERT_TRUE(waitUntil([&] { return harness->inScratchpad(terminal); }));
+    ASSERT_TRUE(waitForSway([&] { return harness->inScratchpad(terminal); }));
     EXPECT_TRUE(find(windows->windows(), terminal)->minimized);
     EXPECT_FALSE(find(windows->windows(), diary)->minimized);
 
     windows->unminimize(terminal);
-    ASSERT_TRUE(waitUntil([&] { return !harness->inScratchpad(terminal); }));
+    ASSERT_TRUE(waitForSway([&] { return !harness->inScratchpad(terminal); }));
     EXPECT_FALSE(harness->isFloating(terminal)) << "a tiled window is tiled again";
     EXPECT_FALSE(find(windows->windows(), terminal)->minimized);
-    EXPECT_TRUE(waitUntil([&] { return harness->focusedWindow() == diary; }))
+    EXPECT_TRUE(waitForSway([&] { return harness->focusedWindow() == diary; }))
         << "showing a window leaves the focus where it was";
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
@@ -69,18 +69,18 @@ TEST_F(SwayWindowsTest, ActivatingShowsAHiddenWindowFocusedAndAFloatingOneFloati
 
     windows->minimize(terminal);
     windows->minimize(diary);
-    ASSERT_TRUE(
-        waitUntil([&] { return harness->inScratchpad(terminal) && harness->inScratchpad(diary); }));
+    ASSERT_TRUE(waitForSway(
+        [&] { return harness->inScratchpad(terminal) && harness->inScratchpad(diary); }));
 
     windows->activate(terminal);
-    ASSERT_TRUE(waitUntil([&] { return harness->focusedWindow() == terminal; }));
+    ASSERT_TRUE(waitForSway([&] { return harness->focusedWindow() == terminal; }));
     EXPECT_FALSE(harness->inScratchpad(terminal));
     EXPECT_TRUE(harness->isFloating(terminal)) << "a floating window floats again";
     EXPECT_TRUE(harness->inScratchpad(diary));
     EXPECT_EQ(windows->activeWindow(), terminal);
 
     windows->activate(diary);
-    ASSERT_TRUE(waitUntil([&] { return harness->focusedWindow() == diary; }));
+    ASSERT_TRUE(waitForSway([&] { return harness->focusedWindow() == diary; }));
     EXPECT_FALSE(harness->inScratchpad(diary));
     EXPECT_FALSE(harness->isFloating(diary));
 }
@@ -93,17 +93,17 @@ TEST_F(SwayWindowsTest, AWindowHiddenOnAnotherWorkspaceGoesBackThere) {
     waitUntilFocused(terminal);
 
     windows->minimize(diary);
-    ASSERT_TRUE(waitUntil([&] { return harness->inScratchpad(diary); }));
+    ASSERT_TRUE(waitForSway([&] { return harness->inScratchpad(diary); }));
     EXPECT_EQ(harness->focusedWindow(), terminal) << "hiding took the user to another workspace";
     windows->unminimize(diary);
-    ASSERT_TRUE(waitUntil([&] { return !harness->inScratchpad(diary); }));
+    ASSERT_TRUE(waitForSway([&] { return !harness->inScratchpad(diary); }));
     EXPECT_EQ(harness->workspaceOf(diary), "2: web, mail");
     EXPECT_EQ(harness->focusedWindow(), terminal);
 
     windows->minimize(diary);
-    ASSERT_TRUE(waitUntil([&] { return harness->inScratchpad(diary); }));
+    ASSERT_TRUE(waitForSway([&] { return harness->inScratchpad(diary); }));
     windows->activate(diary);
-    ASSERT_TRUE(waitUntil([&] { return harness->focusedWindow() == diary; }));
+    ASSERT_TRUE(waitForSway([&] { return harness->focusedWindow() == diary; }));
     EXPECT_EQ(harness->workspaceOf(diary), "2: web, mail");
     EXPECT_EQ(harness->workspaceOf(terminal), "1");
 }
@@ -111,12 +111,12 @@ TEST_F(SwayWindowsTest, AWindowHiddenOnAnotherWorkspaceGoesBackThere) {
 TEST_F(SwayWindowsTest, AWindowTheUserPutInTheScratchpadCountsAsMinimized) {
     const auto diary = startXterm("Diary");
     ASSERT_TRUE(harness->command("[con_id=" + std::to_string(diary) + "] move scratchpad"));
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitForSway([&] {
         const auto window = find(windows->windows(), diary);
         return window && window->minimized;
     }));
     windows->unminimize(diary);
-    EXPECT_TRUE(waitUntil([&] { return !harness->inScratchpad(diary); }));
+    EXPECT_TRUE(waitForSway([&] { return !harness->inScratchpad(diary); }));
 }
 
 TEST_F(SwayWindowsTest, TheChangeHandlerRunsForNewWindowsAndForTheFocus) {
@@ -126,14 +126,14 @@ TEST_F(SwayWindowsTest, TheChangeHandlerRunsForNewWindowsAndForTheFocus) {
     windows->setChangeHandler([&] { ++changes; });
 
     const auto diary = startXterm("Diary");
-    ASSERT_TRUE(waitUntil([&] { return changes > 0; })) << "no change for a new window";
-    EXPECT_TRUE(waitUntil([&] { return windows->windows().size() == 2; }));
+    ASSERT_TRUE(waitForSway([&] { return changes > 0; })) << "no change for a new window";
+    EXPECT_TRUE(waitForSway([&] { return windows->windows().size() == 2; }));
 
     waitUntilFocused(diary);
-    ASSERT_TRUE(waitUntil([&] { return windows->activeWindow() == diary; }));
+    ASSERT_TRUE(waitForSway([&] { return windows->activeWindow() == diary; }));
     const int before = changes;
     ASSERT_TRUE(harness->command("[con_id=" + std::to_string(terminal) + "] focus"));
-    EXPECT_TRUE(waitUntil([&] { return changes > before; })) << "no change for the focus";
+    EXPECT_TRUE(waitForSway([&] { return changes > before; })) << "no change for the focus";
     EXPECT_EQ(windows->activeWindow(), terminal);
 }
 
@@ -142,7 +142,7 @@ TEST_F(SwayWindowsTest, AWindowThatClosedAfterTheListingIsPassedOverWithALogLine
     const auto diary = startXterm("Diary");
     ASSERT_EQ(windows->windows().size(), 2u);
     clients.back().stop();
-    ASSERT_TRUE(waitUntil([&] { return !harness->exists(diary); }));
+    ASSERT_TRUE(waitForSway([&] { return !harness->exists(diary); }));
 
     windows->minimize(diary);
     windows->activate(diary);
@@ -151,7 +151,7 @@ TEST_F(SwayWindowsTest, AWindowThatClosedAfterTheListingIsPassedOverWithALogLine
     EXPECT_TRUE(logged("no se pudo activar la ventana " + std::to_string(diary)));
     EXPECT_TRUE(windows->available());
     windows->minimize(terminal);
-    EXPECT_TRUE(waitUntil([&] { return harness->inScratchpad(terminal); }));
+    EXPECT_TRUE(waitForSway([&] { return harness->inScratchpad(terminal); }));
 }
 
 TEST_F(SwayWindowsTest, WhenSwayGoesAwayNothingIsSeenUntilItIsBack) {
@@ -172,11 +172,11 @@ TEST_F(SwayWindowsTest, WhenSwayGoesAwayNothingIsSeenUntilItIsBack) {
 
     clients.clear();
     harness->start();
-    ASSERT_TRUE(waitUntil([&] { return windows->available(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitForSway([&] { return windows->available(); }));
     EXPECT_TRUE(logged("conectado de nuevo con " + harness->socketPath().string()));
     EXPECT_GT(changes, 0) << "coming back is a change";
     const auto terminal = startTerminal();
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitForSway([&] {
         const auto list = windows->windows();
         return list.size() == 1 && list.front().id == terminal;
     }));
@@ -194,8 +194,8 @@ TEST_F(SwayWindowsTest, ASwayThatStopsAnsweringIsGivenUpAndConnectedToAgain) {
     EXPECT_TRUE(logged("sway no respondió a tiempo")) << ::testing::PrintToString(log.lines());
 
     harness->thaw();
-    ASSERT_TRUE(waitUntil([&] { return windows->available(); }, std::chrono::seconds(5)));
-    EXPECT_TRUE(waitUntil([&] { return windows->windows().size() == 1; }));
+    ASSERT_TRUE(waitForSway([&] { return windows->available(); }));
+    EXPECT_TRUE(waitForSway([&] { return windows->windows().size() == 1; }));
 }
 
 TEST_F(SwayWindowsTest, ASocketWithNoSwayBehindItIsLoggedOnceAndUnavailable) {

@@ -23,7 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartTimeLimit = 40s;
 constexpr auto kCommandTimeLimit = 10s;
 constexpr int kCallTimeLimitMilliseconds = 2000;
 constexpr const char* kExtensionUuid = "velvane@velvane.app";
@@ -216,6 +215,10 @@ void GnomeShellHarness::start() {
     displays_.emplace_back("XAUTHORITY", xwaylandAuthority()->string());
 }
 
+bool GnomeShellHarness::running() {
+    return shell_ != nullptr && !shell_->hasExited();
+}
+
 void GnomeShellHarness::stop() {
     if (shell_ == nullptr) {
         return;
@@ -232,13 +235,13 @@ void GnomeShellHarness::stop() {
 // extension installed, it has loaded the extension one way or the other.
 void GnomeShellHarness::waitUntilReady() {
     const std::filesystem::path socket = folder() / "runtime" / waylandDisplayName;
-    const bool ready = waitUntil(
+    const bool ready = testing::waitUntilReady(
         [&] {
-            return !shell_->hasExited() && std::filesystem::exists(socket) && xwaylandDisplay() &&
-                   xwaylandAuthority() && shellAnswers() && extensionInfo().has_value() &&
+            return std::filesystem::exists(socket) && xwaylandDisplay() && xwaylandAuthority() &&
+                   shellAnswers() && extensionInfo().has_value() &&
                    (!extensionInstalled_ || extensionState().value_or(0) != 0);
         },
-        kStartTimeLimit);
+        [&] { return running(); });
     if (!ready) {
         throw std::runtime_error("GNOME Shell did not come up:\n" + log());
     }

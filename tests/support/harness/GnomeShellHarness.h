@@ -64,6 +64,8 @@ class GnomeShellHarness {
     // Ends the Shell, as when it crashes; start() brings up a new one in the same folders.
     void stop();
     void start();
+    // Whether the Shell is still there to be waited for.
+    bool running();
 
     // gnome-extensions enable/disable, as a user runs it; true when it succeeded.
     bool setExtensionEnabled(bool enabled);

@@ -17,7 +17,6 @@ namespace velvane::testing {
 
 namespace {
 
-constexpr std::chrono::seconds kStartTimeLimit{30};
 constexpr std::array kPrograms{"kwin_wayland", "Xwayland", "dbus-daemon"};
 constexpr const char* kSocket = "wayland-velvane-test";
 constexpr const char* kConnection = "velvane-test-kwin-harness";
@@ -107,17 +106,16 @@ void KWinHarness::startCompositor() {
 
 void KWinHarness::waitUntilReady() {
     const std::filesystem::path notice = folder_.path() / "ready";
-    const bool ready = pollUntil(
-        [&] { return std::filesystem::exists(notice) || (kwin_ != nullptr && kwin_->hasExited()); },
-        kStartTimeLimit);
-    const bool onBus = ready && pollUntil(
+    const auto running = [&] { return kwin_ != nullptr && !kwin_->hasExited(); };
+    const bool ready = pollUntilReady([&] { return std::filesystem::exists(notice); }, running);
+    const bool onBus = ready && pollUntilReady(
                                     [] {
                                         return QDBusConnection(QLatin1String(kConnection))
                                             .interface()
                                             ->isServiceRegistered(QStringLiteral("org.kde.KWin"))
                                             .value();
                                     },
-                                    kStartTimeLimit);
+                                    running);
     if (!onBus || !std::filesystem::exists(notice)) {
         const std::string log = readFile(folder_.path() / "kwin.log");
         stopCompositor();

@@ -39,6 +39,8 @@ class KWinHarness {
     // Starts KWin again on the same bus and display name.
     void startCompositor();
     bool compositorRunning() const { return kwin_ != nullptr; }
+    // Whether KWin is started and has not exited: still there to be waited for.
+    bool running() { return kwin_ != nullptr && !kwin_->hasExited(); }
     // What KWin has written to its standard error, for a failing test to show.
     std::string compositorLog() const;
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/harness/WaitUntil.h"
@@ -18,7 +19,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::chrono::seconds kStartTimeLimit{15};
 constexpr std::chrono::seconds kAnswerTimeLimit{5};
 
 std::string readFile(const std::filesystem::path& file) {
@@ -28,6 +28,21 @@ std::string readFile(const std::filesystem::path& file) {
 
 bool runsAsRoot() {
     return ::geteuid() == 0;
+}
+
+// XWayland, started by sway in a user namespace where it is not root, makes a missing
+// /tmp/.X11-unix without the world-writable mode that the system gives it, and GNOME Shell's
+// XWayland then refuses to start ("/tmp/.X11-unix is not writable"). So the folder is made first
+// as the system makes it, and one left so by an earlier run is mended.
+void prepareX11SocketFolder() {
+    const std::filesystem::path folder = "/tmp/.X11-unix";
+    std::error_code ignored;
+    std::filesystem::create_directory(folder, ignored);
+    struct stat facts {};
+    if (::lstat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == 0 &&
+        (facts.st_mode & 07777) != 01777) {
+        ::chmod(folder.c_str(), 01777);
+    }
 }
 
 }  // namespace
@@ -88,13 +103,15 @@ void SwayHarness::start() {
     std::filesystem::remove(display);
     std::vector<std::string> arguments = {"sway", "-c", (folder() / "config").string()};
     if (runsAsRoot()) {
+        prepareX11SocketFolder();
         arguments.insert(arguments.begin(),
                          {"unshare", "--user", "--map-user=1000", "--map-group=1000"});
     }
     ChildProcess::Options options;
     options.log = folder() / "sway.log";
     sway_ = std::make_unique<ChildProcess>(arguments, options);
-    if (!pollUntil([&] { return std::filesystem::exists(display); }, kStartTimeLimit)) {
+    if (!pollUntilReady([&] { return std::filesystem::exists(display); },
+                        [&] { return running(); })) {
         throw std::runtime_error("sway did not start: " + readFile(options.log));
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder() / "runtime")) {
@@ -105,6 +122,10 @@ void SwayHarness::start() {
     }
     waylandEnvironment_.emplace("WAYLAND_DISPLAY", waylandDisplay_);
     displayEnvironment_.emplace("DISPLAY", readFile(display));
+}
+
+bool SwayHarness::running() {
+    return sway_ != nullptr && !sway_->hasExited();
 }
 
 void SwayHarness::freeze() {

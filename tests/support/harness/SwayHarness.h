@@ -43,6 +43,8 @@ class SwayHarness {
     void stop();
     void start();
     // Stops sway's process and lets it go on, as when it hangs.
+    // Whether sway is still there to be waited for.
+    bool running();
     void freeze();
     void thaw();
 

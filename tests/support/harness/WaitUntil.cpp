@@ -12,11 +12,15 @@ namespace {
 constexpr int kIntervalMilliseconds = 5;
 
 bool poll(const std::function<bool()>& condition, std::chrono::milliseconds timeLimit,
-          bool runEventLoop) {
+          bool runEventLoop, const std::function<bool()>& possible = {}) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
+        }
+        // Looked at after the condition, so that what happened just before an exit counts.
+        if (possible && !possible()) {
+            return condition();
         }
         if (runEventLoop && QCoreApplication::instance() != nullptr) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, kIntervalMilliseconds);
@@ -27,6 +31,14 @@ bool poll(const std::function<bool()>& condition, std::chrono::milliseconds time
 }
 
 }  // namespace
+
+bool waitUntilReady(const std::function<bool()>& condition, const std::function<bool()>& possible) {
+    return poll(condition, readinessHangLimit, true, possible);
+}
+
+bool pollUntilReady(const std::function<bool()>& condition, const std::function<bool()>& possible) {
+    return poll(condition, readinessHangLimit, false, possible);
+}
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeLimit) {
     return poll(condition, timeLimit, true);

@@ -16,4 +16,13 @@ bool waitUntil(const std::function<bool()>& condition,
 bool pollUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeLimit = std::chrono::seconds(5));
 
+// Waits for what a running service is bound to do (get ready, open a window, move the focus):
+// for as long as it takes on a busy machine, and no longer once `possible` turns false (the
+// service or the client exited). The limit ends only a wait on a service that hangs; it is no
+// measure of patience, which a loaded machine can always exceed.
+inline constexpr std::chrono::seconds readinessHangLimit{240};
+bool waitUntilReady(const std::function<bool()>& condition, const std::function<bool()>& possible);
+// The same without running the event loop.
+bool pollUntilReady(const std::function<bool()>& condition, const std::function<bool()>& possible);
+
 }  // namespace velvane::testing
