@@ -17,6 +17,9 @@ class SingleInstance {
         forwarded,
         // No session could be reached to tell; this process runs on its own.
         alone,
+        // Another instance holds the session but did not answer: this process must not run
+        // beside it.
+        unanswered,
     };
 
     virtual ~SingleInstance() = default;

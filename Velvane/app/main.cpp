@@ -99,6 +99,11 @@ int run(QApplication& application, LinuxPlatform& platform) {
     if (role == SingleInstance::Role::forwarded) {
         return 0;
     }
+    if (role == SingleInstance::Role::unanswered) {
+        platform.systemLog().write(
+            "Velvane: el Velvane en marcha no responde; esta vez no se abre otro");
+        return 1;
+    }
     if (role == SingleInstance::Role::alone) {
         platform.systemLog().write("Velvane: sin bus de sesión, puede haber otra instancia");
     }

@@ -599,6 +599,29 @@ TEST_F(TrayEndToEndTest, AnOutsideClickClosesThePopoverAndASecondStartReopensIt)
 }
 
 // As in a Wayland session, whose XWayland knows the pointer only over its own windows.
+// A Velvane whose GUI thread does not answer (here: stopped) keeps the session: a second start
+// waits for it, says that it does not answer and ends, instead of running as a twin.
+TEST_F(TrayEndToEndTest, AStartBesideAVelvaneThatDoesNotAnswerSaysSoAndEnds) {
+    const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
+    startVelvane();
+    ASSERT_TRUE(waitUntil([&] { return trayIcon().has_value(); }, kPatience));
+
+    ::kill(velvane->pid(), SIGSTOP);
+    PosixProcessRunner runner(std::chrono::seconds(60));
+    const ProcessResult second = runner.run(VELVANE_EXECUTABLE, {"--toggle-privacy"});
+    ::kill(velvane->pid(), SIGCONT);
+    EXPECT_FALSE(second.timedOut);
+    EXPECT_NE(second.exitStatus, std::optional<int>(0));
+    EXPECT_NE(second.standardError.find("no responde"), std::string::npos) << second.standardError;
+    EXPECT_FALSE(probe->isIconic(term)) << "nothing acted on the windows meanwhile";
+
+    EXPECT_EQ(
+        PosixProcessRunner(kPatience).run(VELVANE_EXECUTABLE, {"--toggle-privacy"}).exitStatus, 0)
+        << "the running Velvane, answering again, takes the next start";
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(term); }, kPatience));
+    EXPECT_FALSE(velvane->hasExited());
+}
+
 TEST_F(TrayEndToEndTest, WithoutThePointerThePopoverOpensByThePanelAndClosesWhenFocusLeaves) {
     const Window term = startClient({path("xterm"), "-class", "VelvaneTerm"}, "xterm");
     {

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 
 #include "platform/linux/dbus/FreedesktopApplicationAdaptor.h"
 
@@ -30,6 +31,12 @@ bool forwardToRunningInstance(QDBusConnection& bus, const std::optional<std::str
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+bool nameHasOwner(QDBusConnection& bus) {
+    const QDBusReply<bool> owned =
+        bus.interface()->isServiceRegistered(QLatin1String(DBusSingleInstance::serviceName));
+    return !owned.isValid() || owned.value();
+}
+
 }  // namespace
 
 DBusSingleInstance::DBusSingleInstance() = default;
@@ -48,19 +55,28 @@ SingleInstance::Role DBusSingleInstance::claim(const std::optional<std::string>&
     if (!bus.isConnected()) {
         return Role::alone;
     }
-    // The object is in place before the name is taken, so that a request that follows the
-    // name at once finds it.
-    auto exported = std::make_unique<QObject>();
+    auto exported = std::make_unique<FreedesktopApplicationObject>();
     new FreedesktopApplicationAdaptor(exported.get(), std::move(requests));
-    if (!bus.registerObject(QLatin1String(objectPath), exported.get())) {
-        return Role::alone;
+    // A second attempt is for an owner that ended between the two calls.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The object is in place before the name is taken, so that a request that follows the
+        // name at once finds it.
+        if (!bus.registerObject(QLatin1String(objectPath), exported.get())) {
+            return Role::alone;
+        }
+        if (bus.registerService(QLatin1String(serviceName))) {
+            exported_ = std::move(exported);
+            return Role::first;
+        }
+        bus.unregisterObject(QLatin1String(objectPath));
+        if (forwardToRunningInstance(bus, action)) {
+            return Role::forwarded;
+        }
+        if (nameHasOwner(bus)) {
+            return Role::unanswered;
+        }
     }
-    if (bus.registerService(QLatin1String(serviceName))) {
-        exported_ = std::move(exported);
-        return Role::first;
-    }
-    bus.unregisterObject(QLatin1String(objectPath));
-    return forwardToRunningInstance(bus, action) ? Role::forwarded : Role::alone;
+    return Role::unanswered;
 }
 
 }  // namespace velvane

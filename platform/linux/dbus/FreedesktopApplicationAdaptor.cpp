@@ -2,12 +2,12 @@
 
 namespace velvane {
 
-FreedesktopApplicationAdaptor::FreedesktopApplicationAdaptor(QObject* parent,
+FreedesktopApplicationAdaptor::FreedesktopApplicationAdaptor(FreedesktopApplicationObject* parent,
                                                              SingleInstanceRequests requests)
-    : QDBusAbstractAdaptor(parent), requests_(std::move(requests)) {}
+    : QDBusAbstractAdaptor(parent), object_(parent), requests_(std::move(requests)) {}
 
 void FreedesktopApplicationAdaptor::Activate(const QVariantMap&) {
-    if (requests_.onActivate) {
+    if (requests_.onActivate && !object_->callerHasLeft()) {
         requests_.onActivate();
     }
 }
@@ -18,7 +18,7 @@ void FreedesktopApplicationAdaptor::Open(const QStringList&, const QVariantMap&)
 
 void FreedesktopApplicationAdaptor::ActivateAction(const QString& actionName, const QVariantList&,
                                                    const QVariantMap&) {
-    if (requests_.onAction) {
+    if (requests_.onAction && !object_->callerHasLeft()) {
         requests_.onAction(actionName.toStdString());
     }
 }
