@@ -14,6 +14,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
+#include "tests/support/harness/Xdotool.h"
 
 namespace velvane::testing {
 namespace {
@@ -39,6 +40,15 @@ class X11PrivacyModeTest : public X11WorkspaceFixture {
         engine.reset();
         hiding.reset();
         X11WorkspaceFixture::TearDown();
+    }
+
+    // Velvane started again: a new workspace, hiding and engine, with nothing remembered.
+    void restartVelvane() {
+        engine.reset();
+        hiding.reset();
+        workspace = std::make_unique<X11Workspace>();
+        hiding = std::make_unique<SystemAppHiding>(*workspace);
+        engine = std::make_unique<HideEngine>(*hiding);
     }
 
     void minimizeAsTheUser(std::uint32_t window) {
@@ -138,6 +148,93 @@ std::vector<ProcessesCase> processesCases() {
 
 INSTANTIATE_TEST_SUITE_P(Combinations, X11PrivacyModeProcessesTest,
                          ::testing::ValuesIn(processesCases()), testing::CaseName());
+
+// How the user shows a minimized window again.
+enum class ShowAgain { byActivation, byWindowMap, byTaskbar };
+
+struct ShownAgainCase {
+    std::string name;
+    ShowAgain how;
+    bool restartBetween;
+};
+
+class X11PrivacyModeShownAgainTest : public X11PrivacyModeTest,
+                                     public ::testing::WithParamInterface<ShownAgainCase> {
+  protected:
+    void SetUp() override {
+        X11PrivacyModeTest::SetUp();
+        if (!IsSkipped() && !xdotool::installed()) {
+            GTEST_SKIP() << "xdotool is not installed (see VELVANE_X11_TEST_PACKAGES)";
+        }
+    }
+
+    void showAsTheUser(std::uint32_t window) {
+        switch (GetParam().how) {
+            case ShowAgain::byActivation:
+                xdotool::activateWindow(window);
+                break;
+            case ShowAgain::byWindowMap:
+                xdotool::mapWindow(window);
+                break;
+            case ShowAgain::byTaskbar:
+                probe->activate(window);
+                break;
+        }
+        ASSERT_TRUE(waitUntil([&] { return !probe->isIconic(window); }))
+            << "the window was not shown again";
+    }
+};
+
+// Two processes of one private application: the user minimizes the first window, privacy mode
+// hides the second and Restore shows only that one; then the user shows the first again and
+// minimizes the second. The next privacy mode hides what is on screen now.
+TEST_P(X11PrivacyModeShownAgainTest, TheWindowTheUserShowedAgainIsHiddenNextTime) {
+    startApplication("velprivb", "VelPrivB", "b1");
+    startApplication("velprivb", "VelPrivB", "b2");
+    startApplication("other", "Other");
+    const Windows windows = windowsOfInstances("VelPrivB", 2);
+    ASSERT_EQ(windows.size(), 2u);
+    const std::uint32_t first = windows[0];
+    const std::uint32_t second = windows[1];
+    const std::vector<TargetApp> targets = {{"VelPrivB", "VelPrivB"}};
+
+    minimizeAsTheUser(first);
+    fixEverything(targets);
+    ASSERT_TRUE(waitUntil([&] { return allIconic(windows); }));
+    engine->deactivate();
+    ASSERT_TRUE(waitUntil([&] { return !probe->isIconic(second); }));
+    ASSERT_TRUE(probe->isIconic(first));
+
+    if (GetParam().restartBetween) {
+        restartVelvane();
+    }
+    showAsTheUser(first);
+    minimizeAsTheUser(second);
+    fixEverything(targets);
+    EXPECT_TRUE(waitUntil([&] { return allIconic(windows); }))
+        << "the window the user showed again stayed on screen";
+    EXPECT_FALSE(probe->isIconic(firstWindow("Other")));
+
+    engine->deactivate();
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(first); }));
+    EXPECT_TRUE(probe->isIconic(second)) << "Restore showed the window the user had minimized";
+}
+
+std::vector<ShownAgainCase> shownAgainCases() {
+    std::vector<ShownAgainCase> cases;
+    const std::vector<std::pair<std::string, ShowAgain>> ways = {
+        {"Activation", ShowAgain::byActivation},
+        {"WindowMap", ShowAgain::byWindowMap},
+        {"Taskbar", ShowAgain::byTaskbar}};
+    for (const auto& [name, how] : ways) {
+        cases.push_back({"By" + name, how, false});
+        cases.push_back({"By" + name + "AfterARestart", how, true});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, X11PrivacyModeShownAgainTest, ::testing::ValuesIn(shownAgainCases()),
+                         testing::CaseName());
 
 TEST_F(X11PrivacyModeTest, AWindowOfAProcessWithSeveralIsHiddenWithItsSiblings) {
     XTestClient& client = startApplication("mail", "Mail", "inbox");

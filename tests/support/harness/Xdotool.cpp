@@ -74,6 +74,14 @@ std::optional<Window> waitForManagedWindow(XDisplayProbe& probe, const std::stri
     return window;
 }
 
+void activateWindow(Window window) {
+    run({"windowactivate", "--sync", std::to_string(window)});
+}
+
+void mapWindow(Window window) {
+    run({"windowmap", std::to_string(window)});
+}
+
 std::optional<QRect> geometry(Window window) {
     const std::string printed = run({"getwindowgeometry", "--shell", std::to_string(window)});
     const auto x = shellValue(printed, "X");

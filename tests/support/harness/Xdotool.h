@@ -32,6 +32,11 @@ std::optional<Window> waitForManagedWindow(XDisplayProbe& probe, const std::stri
 std::optional<QRect> geometry(Window window);
 QSize displaySize();
 
+// What a user's tools do to a window: `xdotool windowactivate` (which waits until the window
+// is active) and `xdotool windowmap`.
+void activateWindow(Window window);
+void mapWindow(Window window);
+
 void movePointer(QPoint point);
 // Moves the pointer there and clicks the left button.
 void clickAt(QPoint point);
