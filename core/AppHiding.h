@@ -15,6 +15,9 @@ class AppHiding {
     virtual std::optional<bool> isHidden(const std::string& bundleID) = 0;
     // Hides every running instance; no effect when none runs.
     virtual void hide(const std::string& bundleID) = 0;
+    // Notes in the backend's record what hide() is about to hide, without hiding anything yet,
+    // so that the record can be kept before the first request goes out.
+    virtual void willHide(const std::string& /*bundleID*/) {}
     // Shows every running instance again; no effect when none runs.
     virtual void unhide(const std::string& bundleID) = 0;
 

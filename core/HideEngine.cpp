@@ -48,11 +48,11 @@ bool HideEngine::reapply(const std::string& activatedBundleID) {
     if (std::find(targets_.begin(), targets_.end(), activatedBundleID) == targets_.end()) {
         return false;
     }
+    const HidingPass pass(hiding_);
     if (!hiding_.isRunning(activatedBundleID)) {
         return false;
     }
-    hiding_.hide(activatedBundleID);
-    hiddenByUs_.insert(activatedBundleID);
+    hideRecordedFirst({activatedBundleID});
     changed();
     return true;
 }
@@ -77,8 +77,28 @@ void HideEngine::resume(const HideEngineRecord& record) {
     changed();
 }
 
+void HideEngine::reapplyAll() {
+    if (!isActive_) {
+        return;
+    }
+    const HidingPass pass(hiding_);
+    std::vector<std::string> visible;
+    std::set<std::string> visited;
+    for (const std::string& bundleID : targets_) {
+        if (visited.insert(bundleID).second && hiding_.isRunning(bundleID) &&
+            hiding_.isHidden(bundleID) == false) {
+            visible.push_back(bundleID);
+        }
+    }
+    if (!visible.empty()) {
+        hideRecordedFirst(visible);
+        changed();
+    }
+}
+
 void HideEngine::hideVisibleTargets() {
     const HidingPass pass(hiding_);
+    std::vector<std::string> visible;
     std::set<std::string> visited;
     for (const std::string& bundleID : targets_) {
         // A second pass over the same application would find it hidden by the first and record
@@ -89,9 +109,26 @@ void HideEngine::hideVisibleTargets() {
         const bool wasHidden = hiding_.isHidden(bundleID).value_or(false);
         previousHidden_[bundleID] = wasHidden;
         if (!wasHidden) {
-            hiding_.hide(bundleID);
-            hiddenByUs_.insert(bundleID);
+            visible.push_back(bundleID);
         }
+    }
+    hideRecordedFirst(visible);
+}
+
+// A crash between the record and the requests leaves a record of windows that are still on
+// screen, which a later run hides again; the other way round it would leave hidden windows
+// that no record names.
+void HideEngine::hideRecordedFirst(const std::vector<std::string>& bundleIDs) {
+    if (bundleIDs.empty()) {
+        return;
+    }
+    for (const std::string& bundleID : bundleIDs) {
+        hiding_.willHide(bundleID);
+        hiddenByUs_.insert(bundleID);
+    }
+    changed();
+    for (const std::string& bundleID : bundleIDs) {
+        hiding_.hide(bundleID);
     }
 }
 

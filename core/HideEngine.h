@@ -19,7 +19,9 @@ class HideEngine {
 
     bool isActive() const { return isActive_; }
 
-    // Called after every operation that may have changed the records.
+    // Called after every operation that may have changed the records, and before hiding
+    // anything, once the records name what is about to be hidden: a record kept at each call
+    // can always undo what was done.
     std::function<void()> onChange;
 
     void activate(const std::vector<std::string>& targets);
@@ -33,10 +35,15 @@ class HideEngine {
     HideEngineRecord record() const;
     // Takes over the records an earlier run left, without asking the backend anything.
     void resume(const HideEngineRecord& record);
+    // While active: hides again, as reapply does, every target that has something on screen,
+    // as after resuming the records of a run that ended before it had hidden everything.
+    void reapplyAll();
 
   private:
     // Each in one pass of the backend.
     void hideVisibleTargets();
+    // Records `bundleIDs` as hidden by the engine, tells onChange, then hides them.
+    void hideRecordedFirst(const std::vector<std::string>& bundleIDs);
     void showWhatWasHidden();
     void clearRecords();
     void changed() const;

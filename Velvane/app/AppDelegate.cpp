@@ -8,12 +8,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <set>
 
 #include "Velvane/desktop/DesktopController.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SystemLanguage.h"
 #include "Velvane/privacy/FixEverything.h"
 #include "Velvane/shell/PopoverPlacement.h"
+#include "core/PrivacyModeRecordScope.h"
 
 namespace velvane {
 
@@ -263,23 +265,45 @@ void AppDelegate::logLine(const std::string& line) const {
 // ---- Privacy mode across runs
 
 // A record of this display whose windows still exist was left by an earlier run of this
-// session, after a crash or a quit: privacy mode goes on where it left off. Any other record,
-// from another display or an earlier session, is dropped, so that privacy mode never starts on
-// by surprise. An off record stays as it is, so an ordinary start writes nothing.
+// session, after a crash or a quit: privacy mode goes on where it left off, over the
+// applications that are private now only, and hides what is on screen of them (a run that ended
+// while it was hiding). Any other record, from another display or an earlier session, is
+// dropped, so that privacy mode never starts on by surprise. An off record stays as it is, so an
+// ordinary start writes nothing.
 void AppDelegate::resumePrivacyMode() {
     const std::optional<PrivacyModeRecord> record = journal_.load();
     if (record && !record->engine.isActive) {
         return;
     }
-    if (record && record->display == services_.workspace.displayName() &&
-        hiding_.resume(record->hidden)) {
-        engine().resume(record->engine);
-        return;
+    if (record && record->display == services_.workspace.displayName()) {
+        const std::vector<std::string> targets = targetBundleIDs();
+        const std::set<std::string> privateNow(targets.begin(), targets.end());
+        logApplicationsLeftOut(PrivacyModeRecordScope::applicationsOutside(*record, privateNow));
+        const PrivacyModeRecord limited = PrivacyModeRecordScope::limitedTo(*record, privateNow);
+        if (hiding_.resume(limited.hidden)) {
+            engine().resume(limited.engine);
+            engine().reapplyAll();
+            return;
+        }
     }
     // A dropped or damaged record is replaced by an off one.
     if (record || journal_.holdsRecord()) {
         privacyModeChanged();
     }
+}
+
+void AppDelegate::logApplicationsLeftOut(const std::set<std::string>& bundleIDs) const {
+    if (bundleIDs.empty()) {
+        return;
+    }
+    std::string names;
+    for (const std::string& bundleID : bundleIDs) {
+        names += (names.empty() ? "" : ", ") + bundleID;
+    }
+    logLine(
+        "Velvane: el registro del modo privado nombraba aplicaciones que no son privadas, "
+        "que se dejan fuera: " +
+        names);
 }
 
 void AppDelegate::privacyModeChanged() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,7 @@ class AppDelegate : public QObject {
 
     // Privacy mode's record across runs.
     void resumePrivacyMode();
+    void logApplicationsLeftOut(const std::set<std::string>& bundleIDs) const;
     void privacyModeChanged();
 
     // Privacy mode and the readiness panel's actions.

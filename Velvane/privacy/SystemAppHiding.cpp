@@ -53,22 +53,34 @@ std::optional<bool> SystemAppHiding::isHidden(const std::string& bundleID) {
 
 void SystemAppHiding::hide(const std::string& bundleID) {
     const auto instances = running(bundleID);
-    std::vector<HiddenWindow> minimized = visibleWindows(instances);
-    if (minimized.empty()) {
+    if (!rememberVisible(bundleID, instances)) {
         return;
     }
-    if (!focusNoted_) {
-        focusNoted_ = true;
-        record_.focusedWindow = focusedWindow();
-    }
-    sortByStacking(minimized, stackingOrder());
     for (const AppInstance& instance : instances) {
         if (instance.minimizedWindows.size() < instance.windows.size()) {
             workspace_.hide(instance);
             noteMinimized(instance);
         }
     }
-    remember(bundleID, instances, std::move(minimized));
+}
+
+void SystemAppHiding::willHide(const std::string& bundleID) {
+    rememberVisible(bundleID, running(bundleID));
+}
+
+bool SystemAppHiding::rememberVisible(const std::string& bundleID,
+                                      const std::vector<AppInstance>& instances) {
+    std::vector<HiddenWindow> visible = visibleWindows(instances);
+    if (visible.empty()) {
+        return false;
+    }
+    if (!focusNoted_) {
+        focusNoted_ = true;
+        record_.focusedWindow = focusedWindow();
+    }
+    sortByStacking(visible, stackingOrder());
+    remember(bundleID, instances, std::move(visible));
+    return true;
 }
 
 void SystemAppHiding::unhide(const std::string& bundleID) {

@@ -21,9 +21,12 @@ class SystemAppHiding : public AppHiding {
     bool isRunning(const std::string& bundleID) override;
     // Hidden only when no window of any instance is visible.
     std::optional<bool> isHidden(const std::string& bundleID) override;
-    // Minimizes every visible window of every instance. The first hiding after forgetFocus()
-    // also notes which window has the focus.
+    // Minimizes every visible window of every instance, and records them as willHide does.
     void hide(const std::string& bundleID) override;
+    // Records the visible windows of every instance as minimized by privacy mode, without
+    // minimizing them. The first record after forgetFocus() also notes which window has the
+    // focus.
+    void willHide(const std::string& bundleID) override;
     // Restores the windows it minimized for the application that still exist, in their
     // earlier stacking order, and gives the focus back to the noted window when it is one of
     // them; otherwise the focus stays where it is.
@@ -48,6 +51,8 @@ class SystemAppHiding : public AppHiding {
     std::vector<AppInstance>& passListing();
     std::vector<std::uint64_t> stackingOrder();
     std::optional<std::uint64_t> focusedWindow();
+    // False when no window is visible.
+    bool rememberVisible(const std::string& bundleID, const std::vector<AppInstance>& instances);
     void noteMinimized(const AppInstance& instance);
     void noteRestored(const std::vector<std::uint64_t>& windows);
     std::vector<HiddenWindow> visibleWindows(const std::vector<AppInstance>& instances) const;

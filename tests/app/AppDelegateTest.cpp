@@ -16,6 +16,7 @@
 #include "Velvane/app/AppDelegate.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SettingsModel.h"
+#include "core/PrivacyModeRecordCodec.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/FakeGlobalShortcutService.h"
@@ -526,6 +527,82 @@ TEST_F(AppDelegateTest, AResumedPrivacyModeStillHidesPrivateAppsThatComeBack) {
     workspace.activate("chat", 10);
     mainQueue.advance(1);
     EXPECT_EQ(workspace.requests(), kHideChat);
+}
+
+// A crash as the first window is about to be minimized: the record already on disk then names
+// it, so the next start takes privacy mode over, hides what is still on screen and restores it.
+struct CrashCase {
+    std::string name;
+    // Whether the window manager had acted on the request when the crash came.
+    bool requestActed;
+};
+
+class CrashWhileHidingTest : public AppDelegateTest,
+                             public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(CrashWhileHidingTest, TheRecordOnDiskBeforeTheFirstRequestLetsTheNextStartRestore) {
+    std::optional<std::string> onDisk;
+    workspace.beforeHide = [&](const AppInstance&) {
+        if (!onDisk) {
+            onDisk = desktopState.data(PrivacyModeJournal::recordKey).value_or("");
+        }
+    };
+    privacyModeOn();
+    workspace.beforeHide = {};
+    ASSERT_TRUE(onDisk.has_value());
+
+    popover.close();
+    delegate.reset();
+    desktopState.set(PrivacyModeJournal::recordKey, *onDisk);
+    if (!GetParam().requestActed) {
+        workspace.setHidden("chat", 10, false);
+    }
+    workspace.clearRequests();
+    delegate = std::make_unique<AppDelegate>(services(restartedItem, kStatusImages, "1.2.3"));
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(delegate->isPrivacyModeActive()) << "the record on disk was: " << *onDisk;
+    EXPECT_EQ(workspace.requests(), GetParam().requestActed ? Log{} : kHideChat)
+        << "what was still on screen is hidden";
+
+    workspace.clearRequests();
+    restartedItem.click(kLeftClick);
+    popover.panel()->onRestore();
+    EXPECT_EQ(workspace.requests(), kShowChat);
+    EXPECT_TRUE(workspace.isMinimized(1101)) << "what the user had minimized stays so";
+}
+
+INSTANTIATE_TEST_SUITE_P(AppDelegate, CrashWhileHidingTest,
+                         ::testing::Values(CrashCase{"BeforeTheWindowManagerActed", false},
+                                           CrashCase{"AfterTheWindowManagerActed", true}),
+                         testing::CaseName());
+
+// A record that names an application that is not private (now, or ever) acts on nothing of it:
+// the user's own minimized window stays so, and the application is not hidden when it comes
+// forward. The log says what was left out.
+TEST_F(AppDelegateTest, AResumedRecordActsOnlyOnTheApplicationsPrivateNow) {
+    privacyModeOn();
+    workspace.minimize(1201);
+    PrivacyModeRecord record =
+        PrivacyModeRecordCodec::decode(*desktopState.data(PrivacyModeJournal::recordKey)).value();
+    record.engine.targets.push_back("editor");
+    record.engine.hiddenByUs.insert("editor");
+    record.engine.previousHidden["editor"] = false;
+    record.hidden.windows["editor"] = {{1201, 12}};
+    desktopState.set(PrivacyModeJournal::recordKey, *PrivacyModeRecordCodec::encode(record));
+    systemLog.clear();
+
+    EXPECT_TRUE(restart().isPrivacyModeActive());
+    EXPECT_EQ(systemLog.lines(), Log{"Velvane: el registro del modo privado nombraba aplicaciones "
+                                     "que no son privadas, que se dejan fuera: editor"});
+    workspace.activate("editor", 12);
+    mainQueue.advance(1);
+    EXPECT_TRUE(workspace.requests().empty()) << "editor is not hidden when it comes forward";
+    workspace.minimize(1201);
+
+    restartedItem.click(kLeftClick);
+    popover.panel()->onRestore();
+    EXPECT_EQ(workspace.requests(), kShowChat);
+    EXPECT_TRUE(workspace.isMinimized(1201)) << "the user's own minimized window stays so";
 }
 
 TEST_F(AppDelegateTest, DamagedPreferencesAreCopiedAsideBeforeTheFirstSaveSaysWhere) {

@@ -61,8 +61,8 @@ class FixEverythingTest : public ::testing::Test {
 TEST_F(FixEverythingTest, TurnsPrivacyModeOnOverTheStoredAppsAndHidesTheIcons) {
     EXPECT_TRUE(fixEverything());
     EXPECT_TRUE(engine.isActive());
-    EXPECT_EQ(apps.calls(), (Calls{"isRunning(A)", "isHidden(A)", "hide(A)", "isRunning(B)",
-                                   "isHidden(B)", "isRunning(C)"}));
+    EXPECT_EQ(apps.calls(), (Calls{"isRunning(A)", "isHidden(A)", "isRunning(B)", "isHidden(B)",
+                                   "isRunning(C)", "hide(A)"}));
     EXPECT_EQ(runner.calls(), (Commands{xfceQuery, xfceQuery, xfceHide}));
 }
 

@@ -1,4 +1,6 @@
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,8 +34,8 @@ class HideEngineTest : public ::testing::Test {
 TEST_F(HideEngineTest, ActivateHidesOnlyVisibleRunningTargets) {
     engine.activate({"A", "B", "C"});
     EXPECT_TRUE(engine.isActive());
-    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(A)", "isHidden(A)", "hide(A)", "isRunning(B)",
-                                      "isHidden(B)", "isRunning(C)"}));
+    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(A)", "isHidden(A)", "isRunning(B)", "isHidden(B)",
+                                      "isRunning(C)", "hide(A)"}));
     EXPECT_TRUE(desktop.hidden("A"));
     EXPECT_TRUE(desktop.hidden("B"));
 }
@@ -172,14 +174,14 @@ TEST_F(HideEngineTest, ReactivationForgetsThePreviousRecords) {
 TEST_F(HideEngineTest, TargetsKeepTheirOrder) {
     desktop.launch("C");
     engine.activate({"C", "A"});
-    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(C)", "isHidden(C)", "hide(C)", "isRunning(A)",
-                                      "isHidden(A)", "hide(A)"}));
+    EXPECT_EQ(desktop.calls(), (Calls{"isRunning(C)", "isHidden(C)", "isRunning(A)", "isHidden(A)",
+                                      "hide(C)", "hide(A)"}));
 }
 
 TEST_F(HideEngineTest, ATargetListedTwiceIsHiddenOnceAndRestored) {
     engine.activate({"A", "B", "A"});
     EXPECT_EQ(desktop.calls(),
-              (Calls{"isRunning(A)", "isHidden(A)", "hide(A)", "isRunning(B)", "isHidden(B)"}));
+              (Calls{"isRunning(A)", "isHidden(A)", "isRunning(B)", "isHidden(B)", "hide(A)"}));
 
     desktop.clearCalls();
     engine.deactivate();
@@ -220,8 +222,51 @@ TEST_F(HideEngineTest, EveryChangeOfTheRecordsIsAnnounced) {
     engine.reveal("A");
     engine.deactivate();
     const HideEngineRecord on{true, {"A"}, {"A"}, {{"A", false}}};
-    EXPECT_EQ(announced, (std::vector<HideEngineRecord>{on, on, HideEngineRecord{true, {}, {}, {}},
-                                                        HideEngineRecord{}}));
+    EXPECT_EQ(announced,
+              (std::vector<HideEngineRecord>{on, on, on, on, HideEngineRecord{true, {}, {}, {}},
+                                             HideEngineRecord{}}))
+        << "hiding is announced before and after";
+}
+
+// A record kept at each announcement names what is hidden before anything is: a crash between
+// the two leaves a record that can restore it.
+TEST_F(HideEngineTest, WhatIsAboutToBeHiddenIsAnnouncedBeforeItIsHidden) {
+    std::vector<std::pair<std::set<std::string>, bool>> announced;
+    engine.onChange = [&] {
+        announced.emplace_back(engine.record().hiddenByUs, desktop.hidden("A"));
+    };
+
+    engine.activate({"A", "B"});
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.front(), (std::pair<std::set<std::string>, bool>{{"A"}, false}));
+    EXPECT_EQ(announced.back(), (std::pair<std::set<std::string>, bool>{{"A"}, true}));
+
+    announced.clear();
+    desktop.userShows("A");
+    EXPECT_TRUE(engine.reapply("A"));
+    ASSERT_FALSE(announced.empty());
+    EXPECT_FALSE(announced.front().second) << "reapply announces before hiding too";
+}
+
+// After taking over the records of a run that ended while it was hiding, whatever of the targets
+// is on screen is hidden again; what was hidden by the user and what does not run is left alone.
+TEST_F(HideEngineTest, ReapplyAllHidesTheVisibleTargetsOfAResumedRecord) {
+    desktop.launch("C");
+    HideEngine later(desktop);
+    later.resume({true, {"A", "B", "C", "D", "A"}, {"A"}, {{"A", false}, {"B", true}}});
+    later.reapplyAll();
+    EXPECT_EQ(desktop.calls(),
+              (Calls{"isRunning(A)", "isHidden(A)", "isRunning(B)", "isHidden(B)", "isRunning(C)",
+                     "isHidden(C)", "isRunning(D)", "hide(A)", "hide(C)"}));
+    EXPECT_TRUE(desktop.hidden("A") && desktop.hidden("C"));
+
+    desktop.clearCalls();
+    later.deactivate();
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)"})) << "C was not running at activation";
+
+    desktop.clearCalls();
+    later.reapplyAll();
+    EXPECT_EQ(desktop.calls(), Calls{}) << "an inactive engine hides nothing";
 }
 
 }  // namespace

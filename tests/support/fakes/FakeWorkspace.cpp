@@ -139,6 +139,9 @@ std::vector<AppInstance> FakeWorkspace::runningApplications(const std::string& b
 }
 
 void FakeWorkspace::hide(const AppInstance& instance) {
+    if (beforeHide) {
+        beforeHide(instance);
+    }
     record("hide", instance);
     AppInstance* live = find(instance.bundleID.value_or(""), instance.processID);
     if (live == nullptr) {

@@ -43,6 +43,9 @@ class FakeWorkspace : public Workspace {
     // Runs after each listing has been taken and before it is returned, as the display changes
     // between a listing and the requests that follow it.
     std::function<void()> afterListing;
+    // Runs as each hide request arrives, before it acts: the moment a crash would leave the
+    // windows still on screen and the state as it is then.
+    std::function<void(const AppInstance&)> beforeHide;
     void clearRequests() { requests_.clear(); }
     std::size_t observerCount() const { return observers_.size(); }
     // How often the installed applications were listed, each a scan of the desktop entries on
