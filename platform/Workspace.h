@@ -55,6 +55,10 @@ class Workspace {
     virtual Token observeActivations(Observer observer) = 0;
     virtual void stopObserving(Token token) = 0;
 
+    // The applications the user keeps private: a window whose properties match the desktop
+    // entries of several applications equally well is taken for one of these.
+    virtual void preferApplications(const std::vector<std::string>& /*bundleIDs*/) {}
+
     // The installed applications in the order they were found, duplicates included.
     virtual std::vector<InstalledApplication> installedApplications() = 0;
     // The first installed application with this identifier.

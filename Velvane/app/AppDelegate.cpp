@@ -94,6 +94,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // A tray application has no taskbar entry of its own, so there is no activation policy to
     // set; the popover window is frameless, light and closed only by the rules below.
     installReadinessProviders();
+    targetBundleIDs();
     resumePrivacyMode();
     services_.popover.setClosedHandler([self = QPointer(this)] {
         if (self) {
@@ -318,15 +319,19 @@ void AppDelegate::privacyModeChanged() {
 
 // ---- Privacy mode and the panel's actions
 
-std::vector<std::string> AppDelegate::targetBundleIDs() const {
+// The workspace is told of them each time, so that its windows are named with the private
+// applications as they are now.
+std::vector<std::string> AppDelegate::targetBundleIDs() {
     std::vector<std::string> ids;
     for (const TargetApp& app : store_.load().targetApps) {
         ids.push_back(app.bundleID);
     }
+    services_.workspace.preferApplications(ids);
     return ids;
 }
 
 void AppDelegate::fixEverything() {
+    targetBundleIDs();
     const bool notificationsMayAppear = FixEverything::run(engine(), store_, services_.desktop);
     updateIcon();
     refreshReadiness();
@@ -409,6 +414,7 @@ void AppDelegate::savePhoto(QByteArray data) {
 }
 
 void AppDelegate::refreshReadiness() {
+    targetBundleIDs();
     coordinator().refresh();
     services_.mainQueue.after(secondRefreshDelay, this, [this] { coordinator().refresh(); });
 }

@@ -110,7 +110,7 @@ class AppDelegate : public QObject {
     void saveCapturedPhoto();
     void savePhoto(QByteArray data);
     void refreshReadiness();
-    std::vector<std::string> targetBundleIDs() const;
+    std::vector<std::string> targetBundleIDs();
 
     // Private applications that come back while privacy mode is on.
     void reapplyLater(const std::string& bundleID);

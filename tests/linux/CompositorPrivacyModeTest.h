@@ -20,6 +20,14 @@ namespace velvane::testing {
 template <typename CompositorFixture>
 class CompositorPrivacyModeTest : public CompositorFixture {
   protected:
+    // Debian's entry for xterm and a private application that is an xterm of a class of its
+    // own (xterm -class VelXTerm: WM_CLASS instance "xterm"), installed in every compositor
+    // test: the window belongs to VelXTerm whatever the compositor makes of it.
+    static constexpr const char* privateXtermID = "VelXTerm";
+    static constexpr const char* privateXtermEntry = "Name=VelXTerm\nStartupWMClass=VelXTerm\n";
+    static constexpr const char* debianXtermID = "debian-xterm";
+    static constexpr const char* debianXtermEntry = "Name=XTerm\nStartupWMClass=XTerm\n";
+
     void SetUp() override {
         CompositorFixture::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure()) {

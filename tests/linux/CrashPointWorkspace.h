@@ -60,6 +60,9 @@ class CrashPointWorkspace : public Workspace {
         return inner_.observeActivations(std::move(observer));
     }
     void stopObserving(Token token) override { inner_.stopObserving(token); }
+    void preferApplications(const std::vector<std::string>& bundleIDs) override {
+        inner_.preferApplications(bundleIDs);
+    }
     std::vector<InstalledApplication> installedApplications() override {
         return inner_.installedApplications();
     }

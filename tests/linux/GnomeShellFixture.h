@@ -54,7 +54,10 @@ class GnomeShellFixture : public ::testing::Test {
                 .enableExtension = true,
                 .desktopEntries = {{notesID, "Name=Notes\n"},
                                    {diaryID, "Name=Diary\nStartupWMClass=Diary\n"},
-                                   {"org.example.Other", "Name=Other\nStartupWMClass=Other\n"}}};
+                                   {"org.example.Other", "Name=Other\nStartupWMClass=Other\n"},
+                                   // Debian's xterm beside a private xterm of a class of its own.
+                                   {"debian-xterm", "Name=XTerm\nStartupWMClass=XTerm\n"},
+                                   {"VelXTerm", "Name=VelXTerm\nStartupWMClass=VelXTerm\n"}}};
     }
 
     ChildProcess& startNotes() { return shell->launch({*findProgram("weston-terminal")}); }

@@ -138,5 +138,20 @@ TEST_F(GnomeShellPrivacyModeTest, AnExtensionDisabledDuringPrivacyModeHidesNothi
     EXPECT_EQ(log.lines().size(), 2u) << "one line when it went, one when it came back";
 }
 
+// The Shell's window tracker takes xterm -class VelXTerm for Debian's xterm (its instance is
+// "xterm"); its word is one hint among the window's own, and the class decides.
+TEST_F(GnomeShellPrivacyModeTest, AnXtermOfAPrivateClassIsHiddenBesideDebiansXtermEntry) {
+    const auto privateXterm =
+        windowIdOf(shell->launch({*findProgram("xterm"), "-class", privateXtermID}));
+    const auto other = windowIdOf(startXterm("Other"));
+
+    fixEverything({{privateXtermID, "VelXTerm"}});
+    EXPECT_TRUE(waitForShell([&] { return shellMinimized(privateXterm) == true; }))
+        << "the private xterm stayed on screen";
+    EXPECT_EQ(shellMinimized(other), false);
+    engine->deactivate();
+    EXPECT_TRUE(waitForShell([&] { return shellMinimized(privateXterm) == false; }));
+}
+
 }  // namespace
 }  // namespace velvane::testing

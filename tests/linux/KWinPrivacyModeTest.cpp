@@ -26,6 +26,8 @@ class KWinPrivacyModeTest : public CompositorPrivacyModeTest<KWinFixture> {
     void writeDesktopEntries() override {
         writeDesktopEntry(kWaylandAppID, "Name=Weston Terminal\n");
         writeDesktopEntry(kPrivateX, "Name=Private X\n");
+        writeDesktopEntry(privateXtermID, privateXtermEntry);
+        writeDesktopEntry(debianXtermID, debianXtermEntry);
     }
 
     void minimizeAsTheUser(const CompositorWindow& window) {
@@ -124,6 +126,21 @@ TEST_F(KWinPrivacyModeTest, AnApplicationLaunchedDuringPrivacyModeIsHidden) {
     const CompositorWindow late = waitForWindowOf(startWaylandClient());
     EXPECT_TRUE(waitUntil([&] { return isMinimized(late.id); })) << "the new window stayed";
     EXPECT_EQ(hiding->isHidden(kWaylandAppID), true);
+}
+
+// KWin gives the class lower-cased ("velxterm") and the instance as it is ("xterm", which
+// matches Debian's StartupWMClass=XTerm without regard to case): the class decides.
+TEST_F(KWinPrivacyModeTest, AnXtermOfAPrivateClassIsHiddenBesideDebiansXtermEntry) {
+    const CompositorWindow privateXterm = waitForWindowOf(startX11Client(privateXtermID));
+    const CompositorWindow other = waitForWindowOf(startX11Client("Other"));
+    ASSERT_EQ(workspace->runningApplications(privateXtermID).size(), 1u);
+
+    fixEverything({{privateXtermID, "VelXTerm"}});
+    EXPECT_TRUE(waitForKWin([&] { return isMinimized(privateXterm.id); }))
+        << "the private xterm stayed on screen";
+    EXPECT_FALSE(isMinimized(other.id));
+    engine->deactivate();
+    EXPECT_TRUE(waitForKWin([&] { return !isMinimized(privateXterm.id); }));
 }
 
 }  // namespace

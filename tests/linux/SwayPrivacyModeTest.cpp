@@ -23,6 +23,8 @@ class SwayPrivacyModeTest : public CompositorPrivacyModeTest<SwayFixture> {
   protected:
     void writeDesktopEntries() override {
         writeDesktopEntry(terminalID, "Name=Terminal\nExec=weston-terminal\n");
+        writeDesktopEntry(privateXtermID, privateXtermEntry);
+        writeDesktopEntry(debianXtermID, debianXtermEntry);
     }
 
     void minimizeAsTheUser(std::uint64_t window) {
@@ -122,6 +124,19 @@ TEST_F(SwayPrivacyModeTest, RestoreAfterSwayWentAwayDoesNothingAndTheLevelFollow
 
     harness->start();
     EXPECT_TRUE(waitForSway([&] { return level.systemMajorVersion() == 14; }));
+}
+
+TEST_F(SwayPrivacyModeTest, AnXtermOfAPrivateClassIsHiddenBesideDebiansXtermEntry) {
+    const auto privateXterm = startXterm(privateXtermID);
+    const auto other = startXterm("Other");
+    waitUntilFocused(other);
+
+    fixEverything({{privateXtermID, "VelXTerm"}});
+    EXPECT_TRUE(waitForSway([&] { return harness->inScratchpad(privateXterm); }))
+        << "the private xterm stayed on screen";
+    EXPECT_FALSE(harness->inScratchpad(other));
+    engine->deactivate();
+    EXPECT_TRUE(waitForSway([&] { return !harness->inScratchpad(privateXterm); }));
 }
 
 }  // namespace

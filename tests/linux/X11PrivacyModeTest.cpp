@@ -236,6 +236,23 @@ std::vector<ShownAgainCase> shownAgainCases() {
 INSTANTIATE_TEST_SUITE_P(Ways, X11PrivacyModeShownAgainTest, ::testing::ValuesIn(shownAgainCases()),
                          testing::CaseName());
 
+// xterm -class VelXTerm (WM_CLASS instance "xterm") beside Debian's entry for xterm, which
+// every compositor test also has installed.
+TEST_F(X11PrivacyModeTest, AnXtermOfAPrivateClassIsHiddenBesideDebiansXtermEntry) {
+    writeDesktopEntry("debian-xterm", "Name=XTerm\nStartupWMClass=XTerm\n");
+    writeDesktopEntry("VelXTerm", "Name=VelXTerm\nStartupWMClass=VelXTerm\n");
+    startApplication("xterm", "VelXTerm");
+    startApplication("xterm", "XTerm");
+    const auto privateXterm = firstWindow("VelXTerm");
+    const auto plainXterm = firstWindow("debian-xterm");
+
+    fixEverything({{"VelXTerm", "VelXTerm"}});
+    EXPECT_TRUE(waitUntil([&] { return probe->isIconic(privateXterm); }));
+    EXPECT_FALSE(probe->isIconic(plainXterm));
+    engine->deactivate();
+    EXPECT_TRUE(waitUntil([&] { return !probe->isIconic(privateXterm); }));
+}
+
 TEST_F(X11PrivacyModeTest, AWindowOfAProcessWithSeveralIsHiddenWithItsSiblings) {
     XTestClient& client = startApplication("mail", "Mail", "inbox");
     const auto inbox = firstWindow("Mail");

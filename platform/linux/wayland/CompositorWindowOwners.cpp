@@ -13,10 +13,12 @@ constexpr int kMaximumTransientDepth = 8;
 
 CompositorWindowOwners::CompositorWindowOwners(const std::vector<CompositorWindow>& windows,
                                                const DesktopEntrySnapshot& index,
-                                               DesktopEntryLocale locale)
+                                               DesktopEntryLocale locale,
+                                               std::set<std::string> preferred)
     : index_(index),
       locale_(locale),
-      resolver_(index, std::move(locale), ApplicationIdFromSandbox::forProcess) {
+      resolver_(index, std::move(locale), ApplicationIdFromSandbox::forProcess,
+                std::move(preferred)) {
     for (const CompositorWindow& window : windows) {
         byId_.emplace(window.id, &window);
     }
@@ -37,19 +39,19 @@ std::optional<ApplicationIdentity> CompositorWindowOwners::owner(const Composito
 
 std::optional<ApplicationIdentity> CompositorWindowOwners::ownIdentity(
     const CompositorWindow& window) const {
-    if (window.applicationID) {
-        if (const DesktopEntryFile* entry = index_.byId(*window.applicationID)) {
-            std::string name = entry->entry.localizedName(locale_);
-            return ApplicationIdentity{entry->id, name.empty() ? entry->id : std::move(name)};
-        }
-    }
-    if (auto identity = resolver_.resolve(window.hints)) {
+    WindowClassHints hints = window.hints;
+    hints.windowSystemApplicationID = window.applicationID;
+    if (auto identity = resolver_.resolve(hints)) {
         return identity;
     }
-    if (window.applicationID && !window.applicationID->empty()) {
-        return ApplicationIdentity{*window.applicationID, *window.applicationID};
+    if (!window.applicationID || window.applicationID->empty()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (const DesktopEntryFile* entry = index_.byId(*window.applicationID)) {
+        std::string name = entry->entry.localizedName(locale_);
+        return ApplicationIdentity{entry->id, name.empty() ? entry->id : std::move(name)};
+    }
+    return ApplicationIdentity{*window.applicationID, *window.applicationID};
 }
 
 }  // namespace velvane

@@ -126,6 +126,10 @@ void CompositorWorkspace::stopObserving(Token token) {
     observers_.remove(token);
 }
 
+void CompositorWorkspace::preferApplications(const std::vector<std::string>& bundleIDs) {
+    preferred_ = {bundleIDs.begin(), bundleIDs.end()};
+}
+
 std::vector<InstalledApplication> CompositorWorkspace::installedApplications() {
     return installed_.applications();
 }
@@ -138,7 +142,8 @@ std::optional<InstalledApplication> CompositorWorkspace::locateApplication(
 std::vector<AppInstance> CompositorWorkspace::listInstances() {
     const std::vector<CompositorWindow> windows = windows_.windows();
     const auto entries = installed_.entries().refresh();
-    const CompositorWindowOwners owners(windows, *entries, DesktopEntryLocale::fromEnvironment());
+    const CompositorWindowOwners owners(windows, *entries, DesktopEntryLocale::fromEnvironment(),
+                                        preferred_);
     std::vector<AppInstance> instances;
     for (const CompositorWindow& window : windows) {
         const auto identity = owners.owner(window);

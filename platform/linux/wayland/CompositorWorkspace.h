@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class CompositorWorkspace : public Workspace {
     void stopObserving(Token token) override;
 
     // Reads the desktop entries again only when the applications folders changed.
+    void preferApplications(const std::vector<std::string>& bundleIDs) override;
     std::vector<InstalledApplication> installedApplications() override;
     // Looks in the desktop entries as last read, without looking at the folders again.
     std::optional<InstalledApplication> locateApplication(const std::string& bundleID) override;
@@ -67,6 +69,7 @@ class CompositorWorkspace : public Workspace {
     WorkspaceObservers observers_;
     WorkspaceChangeTracker changes_;
     bool watching_ = false;
+    std::set<std::string> preferred_;
 };
 
 }  // namespace velvane

@@ -38,7 +38,7 @@ std::vector<AppInstance> X11ApplicationList::instances() const {
     }
     const auto entries = index_.refresh();
     const ApplicationIdResolver resolver(*entries, DesktopEntryLocale::fromEnvironment(),
-                                         ApplicationIdFromSandbox::forProcess);
+                                         ApplicationIdFromSandbox::forProcess, preferred_);
     X11ClientListing listing(connection_, resolver);
     std::vector<AppInstance> result;
     for (const X11WindowInfo& window : listing.clients()) {

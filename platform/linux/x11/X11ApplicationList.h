@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/AppInstance.h"
@@ -19,11 +21,15 @@ class X11ApplicationList {
                        std::int64_t ownProcessID);
 
     std::vector<AppInstance> instances() const;
+    void preferApplications(const std::vector<std::string>& bundleIDs) {
+        preferred_ = {bundleIDs.begin(), bundleIDs.end()};
+    }
 
   private:
     const X11Connection& connection_;
     DesktopEntryIndex& index_;
     std::int64_t ownProcessID_;
+    std::set<std::string> preferred_;
 };
 
 }  // namespace velvane

@@ -122,6 +122,10 @@ void X11Workspace::stopObserving(Token token) {
     observers_.remove(token);
 }
 
+void X11Workspace::preferApplications(const std::vector<std::string>& bundleIDs) {
+    applications_.preferApplications(bundleIDs);
+}
+
 std::vector<InstalledApplication> X11Workspace::installedApplications() {
     return installed_.applications();
 }

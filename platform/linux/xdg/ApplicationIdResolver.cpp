@@ -1,7 +1,8 @@
 #include "platform/linux/xdg/ApplicationIdResolver.h"
 
 #include <QString>
-#include <array>
+
+#include "platform/linux/xdg/XdgCurrentDesktop.h"
 
 namespace velvane {
 
@@ -19,8 +20,12 @@ const std::string& fallbackName(const WindowClass& wmClass) {
 }  // namespace
 
 ApplicationIdResolver::ApplicationIdResolver(const DesktopEntrySnapshot& index,
-                                             DesktopEntryLocale locale, SandboxLookup sandbox)
-    : index_(index), locale_(std::move(locale)), sandbox_(std::move(sandbox)) {}
+                                             DesktopEntryLocale locale, SandboxLookup sandbox,
+                                             std::set<std::string> preferred)
+    : index_(index),
+      locale_(std::move(locale)),
+      sandbox_(std::move(sandbox)),
+      preferred_(std::move(preferred)) {}
 
 std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
     const WindowClassHints& window) const {
@@ -28,8 +33,22 @@ std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
         return std::nullopt;
     }
     const WindowClass& wmClass = *window.windowClass;
-    if (const DesktopEntryFile* entry = entryFor(wmClass, window.classLowerCased)) {
+    const auto named = [&](const DesktopEntryFile* entry) {
         return identity(entry->id, entry, wmClass);
+    };
+    if (const DesktopEntryFile* entry = exactStartupClassEntry(wmClass, window.classLowerCased)) {
+        return named(entry);
+    }
+    if (const DesktopEntryFile* entry = startupClassEntryIgnoringCase(wmClass.className)) {
+        return named(entry);
+    }
+    if (const DesktopEntryFile* entry = entryByIds(wmClass)) {
+        return named(entry);
+    }
+    if (window.windowSystemApplicationID) {
+        if (const DesktopEntryFile* entry = index_.byId(*window.windowSystemApplicationID)) {
+            return named(entry);
+        }
     }
     if (auto sandboxID = sandbox_ ? sandbox_(window.processID) : std::nullopt) {
         return identity(*sandboxID, index_.byId(*sandboxID), wmClass);
@@ -40,20 +59,44 @@ std::optional<ApplicationIdentity> ApplicationIdResolver::resolve(
     return identity(fallbackName(wmClass), nullptr, wmClass);
 }
 
-const DesktopEntryFile* ApplicationIdResolver::entryFor(const WindowClass& wmClass,
-                                                        bool classLowerCased) const {
-    const std::array names{&wmClass.instance, &wmClass.className};
-    for (const std::string* name : names) {
-        if (!name->empty()) {
-            const DesktopEntryFile* entry = classLowerCased
-                                                ? index_.byLowerCasedStartupWMClass(*name)
-                                                : index_.byStartupWMClass(*name);
-            if (entry != nullptr) {
-                return entry;
-            }
+// The class before the instance, but a private application's entry before either: a browser's
+// web application has the browser's class and an instance of its own, and a private web
+// application must not pass for the browser.
+const DesktopEntryFile* ApplicationIdResolver::exactStartupClassEntry(const WindowClass& wmClass,
+                                                                      bool classLowerCased) const {
+    std::vector<const DesktopEntryFile*> entries;
+    // A lower-cased class says nothing of its case, so it cannot match exactly.
+    if (!classLowerCased && !wmClass.className.empty()) {
+        entries = index_.allByStartupWMClass(wmClass.className);
+    }
+    if (!wmClass.instance.empty()) {
+        const auto byInstance = index_.allByStartupWMClass(wmClass.instance);
+        entries.insert(entries.end(), byInstance.begin(), byInstance.end());
+    }
+    return preferredAmong(entries);
+}
+
+const DesktopEntryFile* ApplicationIdResolver::startupClassEntryIgnoringCase(
+    const std::string& name) const {
+    if (name.empty()) {
+        return nullptr;
+    }
+    return preferredAmong(
+        index_.allByLowerCasedStartupWMClass(XdgCurrentDesktop::lowerCased(name)));
+}
+
+const DesktopEntryFile* ApplicationIdResolver::preferredAmong(
+    const std::vector<const DesktopEntryFile*>& entries) const {
+    for (const DesktopEntryFile* entry : entries) {
+        if (preferred_.contains(entry->id)) {
+            return entry;
         }
     }
-    for (const std::string* name : names) {
+    return entries.empty() ? nullptr : entries.front();
+}
+
+const DesktopEntryFile* ApplicationIdResolver::entryByIds(const WindowClass& wmClass) const {
+    for (const std::string* name : {&wmClass.instance, &wmClass.className}) {
         if (const DesktopEntryFile* entry = entryForId(*name)) {
             return entry;
         }

@@ -13,11 +13,14 @@ DesktopEntrySnapshot::DesktopEntrySnapshot(std::vector<DesktopEntryFile> files)
         if (!file.isApplication()) {
             continue;
         }
-        byId_.emplace(file.id, i);
+        // A later entry of an ID already seen is passed over, as its ID finds the first.
+        if (!byId_.emplace(file.id, i).second) {
+            continue;
+        }
         if (!file.entry.startupWMClass.empty()) {
-            byStartupWMClass_.emplace(file.entry.startupWMClass, i);
-            byLowerCasedStartupWMClass_.emplace(
-                XdgCurrentDesktop::lowerCased(file.entry.startupWMClass), i);
+            const std::string lowerCased = XdgCurrentDesktop::lowerCased(file.entry.startupWMClass);
+            allByStartupWMClass_[file.entry.startupWMClass].push_back(i);
+            allByLowerCasedStartupWMClass_[lowerCased].push_back(i);
         }
     }
 }
@@ -26,13 +29,25 @@ const DesktopEntryFile* DesktopEntrySnapshot::byId(std::string_view id) const {
     return find(byId_, id);
 }
 
-const DesktopEntryFile* DesktopEntrySnapshot::byStartupWMClass(std::string_view wmClass) const {
-    return find(byStartupWMClass_, wmClass);
+std::vector<const DesktopEntryFile*> DesktopEntrySnapshot::allByStartupWMClass(
+    std::string_view wmClass) const {
+    return findAll(allByStartupWMClass_, wmClass);
 }
 
-const DesktopEntryFile* DesktopEntrySnapshot::byLowerCasedStartupWMClass(
+std::vector<const DesktopEntryFile*> DesktopEntrySnapshot::allByLowerCasedStartupWMClass(
     std::string_view lowerCasedClass) const {
-    return find(byLowerCasedStartupWMClass_, lowerCasedClass);
+    return findAll(allByLowerCasedStartupWMClass_, lowerCasedClass);
+}
+
+std::vector<const DesktopEntryFile*> DesktopEntrySnapshot::findAll(const MultiLookup& lookup,
+                                                                   std::string_view key) const {
+    std::vector<const DesktopEntryFile*> entries;
+    if (const auto found = lookup.find(std::string(key)); found != lookup.end()) {
+        for (std::size_t index : found->second) {
+            entries.push_back(&files_[index]);
+        }
+    }
+    return entries;
 }
 
 const DesktopEntryFile* DesktopEntrySnapshot::find(const Lookup& lookup,

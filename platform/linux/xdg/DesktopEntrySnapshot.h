@@ -11,7 +11,7 @@ namespace velvane {
 
 // The desktop entries of the applications folders as read at one time, looked up by
 // desktop-file ID and by StartupWMClass. Lookups see only application entries that are not
-// Hidden, and the first occurrence of a key wins. Never changed once made, so any thread may
+// Hidden, and only the first entry of an ID. Never changed once made, so any thread may
 // read it.
 class DesktopEntrySnapshot {
   public:
@@ -21,19 +21,24 @@ class DesktopEntrySnapshot {
     // Every desktop entry found, in the order of the scan.
     const std::vector<DesktopEntryFile>& files() const { return files_; }
     const DesktopEntryFile* byId(std::string_view id) const;
-    const DesktopEntryFile* byStartupWMClass(std::string_view wmClass) const;
-    // The first entry whose StartupWMClass, lower-cased, is `lowerCasedClass`.
-    const DesktopEntryFile* byLowerCasedStartupWMClass(std::string_view lowerCasedClass) const;
+    // Every application whose StartupWMClass is `wmClass`, or is `lowerCasedClass` once
+    // lower-cased: the entry its ID finds, once each, in the order of the scan.
+    std::vector<const DesktopEntryFile*> allByStartupWMClass(std::string_view wmClass) const;
+    std::vector<const DesktopEntryFile*> allByLowerCasedStartupWMClass(
+        std::string_view lowerCasedClass) const;
 
   private:
     using Lookup = std::unordered_map<std::string, std::size_t>;
+    using MultiLookup = std::unordered_map<std::string, std::vector<std::size_t>>;
 
     const DesktopEntryFile* find(const Lookup& lookup, std::string_view key) const;
+    std::vector<const DesktopEntryFile*> findAll(const MultiLookup& lookup,
+                                                 std::string_view key) const;
 
     std::vector<DesktopEntryFile> files_;
     Lookup byId_;
-    Lookup byStartupWMClass_;
-    Lookup byLowerCasedStartupWMClass_;
+    MultiLookup allByStartupWMClass_;
+    MultiLookup allByLowerCasedStartupWMClass_;
 };
 
 }  // namespace velvane

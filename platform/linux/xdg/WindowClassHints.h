@@ -19,6 +19,9 @@ struct WindowClassHints {
     // The window system gave the class lower-cased (KWin does for XWayland windows), so it is
     // matched against StartupWMClass without regard to case.
     bool classLowerCased = false;
+    // The desktop-file ID the window system itself gives the window (GNOME's window tracker,
+    // KWin's desktopFileName): one more hint, weaker than a StartupWMClass match.
+    std::optional<std::string> windowSystemApplicationID = std::nullopt;
 
     bool operator==(const WindowClassHints&) const = default;
 };
