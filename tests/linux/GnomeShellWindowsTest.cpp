@@ -1,12 +1,18 @@
 // GnomeShellWindows against a real GNOME Shell, run headless with Velvane's extension, and real
 // native Wayland and XWayland clients.
+#include <QDBusMessage>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/ProcessResult.h"
+#include "platform/linux/system/PosixProcessRunner.h"
 #include "platform/linux/wayland/CompositorSystemInfo.h"
+#include "platform/linux/wayland/gnome/GnomeShellExtension.h"
 #include "tests/linux/GnomeShellFixture.h"
 
 namespace velvane::testing {
@@ -54,6 +60,41 @@ TEST_F(GnomeShellWindowsTest, ListsNativeAndXWaylandWindowsWithTheirApplications
     EXPECT_EQ(CompositorSystemInfo(*windows).systemMajorVersion(), 14);
     EXPECT_EQ(windows->displayName(), GnomeShellHarness::waylandDisplayName);
     EXPECT_EQ(log.lines(), Lines{});
+}
+
+// Another program on the bus, a plain `gdbus call` among them, gets an access error and no
+// window's title or process; it cannot minimize or show a window either. Velvane, with the
+// token of its private runtime folder, goes on as before.
+TEST_F(GnomeShellWindowsTest, OnlyVelvanesCallsAreAnswered) {
+    const auto diary = waitForWindowOf(startXterm("Diary"));
+    ASSERT_TRUE(diary.has_value());
+    const std::string objectPath = GnomeShellExtension::path;
+    const std::string method = std::string(GnomeShellExtension::interface) + ".ListWindows";
+    const ProcessResult outsider =
+        PosixProcessRunner(std::chrono::seconds(10))
+            .run(*findProgram("gdbus"),
+                 {"call", "--address", shell->busAddress(), "--dest", "org.gnome.Shell",
+                  "--object-path", objectPath, "--method", method, ""});
+    EXPECT_NE(outsider.exitStatus, std::optional<int>(0));
+    EXPECT_NE(outsider.standardError.find("AccessDenied"), std::string::npos)
+        << outsider.standardError;
+    EXPECT_EQ(outsider.standardOutput.find("Diary"), std::string::npos);
+
+    const auto askWith = [&](const QString& token, const char* name) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.gnome.Shell"), QLatin1String(GnomeShellExtension::path),
+            QLatin1String(GnomeShellExtension::interface), QLatin1String(name));
+        call << token << static_cast<qulonglong>(diary->id);
+        return shell->bus().call(call, QDBus::Block, 2000);
+    };
+    const QString forged = QString(GnomeShellHarness::velvaneToken().size(), QLatin1Char('0'));
+    EXPECT_EQ(askWith(forged, "Minimize").errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    EXPECT_EQ(shellMinimized(diary->id), false) << "a forged token minimized the window";
+
+    windows->minimize(diary->id);
+    EXPECT_TRUE(waitForShell([&] { return shellMinimized(diary->id) == true; }));
+    EXPECT_TRUE(windows->available());
 }
 
 TEST_F(GnomeShellWindowsTest, TheListRunsFromTheBottomOfTheStackToTheTop) {

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/linux/system/PosixProcessRunner.h"
+#include "platform/linux/wayland/gnome/ShellWindowsToken.h"
 #include "tests/support/harness/WaitUntil.h"
 
 namespace velvane::testing {
@@ -297,11 +298,11 @@ std::optional<int> GnomeShellHarness::extensionState() {
 }
 
 std::vector<QVariantMap> GnomeShellHarness::listedWindows() {
-    const QDBusMessage reply =
-        connection_.call(QDBusMessage::createMethodCall(
-                             QLatin1String(kShellService), QLatin1String(kWindowsPath),
-                             QLatin1String(kWindowsInterface), QStringLiteral("ListWindows")),
-                         QDBus::Block, kCallTimeLimitMilliseconds);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(kShellService), QLatin1String(kWindowsPath), QLatin1String(kWindowsInterface),
+        QStringLiteral("ListWindows"));
+    call << velvaneToken();
+    const QDBusMessage reply = connection_.call(call, QDBus::Block, kCallTimeLimitMilliseconds);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return {};
     }
@@ -313,9 +314,14 @@ bool GnomeShellHarness::ask(const char* method, std::uint64_t window) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(kShellService), QLatin1String(kWindowsPath),
                                        QLatin1String(kWindowsInterface), QLatin1String(method));
-    call << static_cast<qulonglong>(window);
+    call << velvaneToken() << static_cast<qulonglong>(window);
     return connection_.call(call, QDBus::Block, kCallTimeLimitMilliseconds).type() ==
            QDBusMessage::ReplyMessage;
+}
+
+// What Velvane hands the extension, from the runtime folder the test shares with the Shell.
+QString GnomeShellHarness::velvaneToken() {
+    return QString::fromStdString(ShellWindowsToken::establish().value_or(""));
 }
 
 bool GnomeShellHarness::setExtensionEnabled(bool enabled) {

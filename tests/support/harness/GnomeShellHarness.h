@@ -79,6 +79,8 @@ class GnomeShellHarness {
     // A request to the extension on the test's own connection ("Minimize", "Activate"), as
     // the user's clicks in the Shell would; false when it failed.
     bool ask(const char* method, std::uint64_t window);
+    // The token Velvane's calls carry, as Velvane keeps it in the shared runtime folder.
+    static QString velvaneToken();
 
     // Starts a client on the Shell's displays; it is ended before the Shell.
     ChildProcess& launch(const std::vector<std::string>& arguments);

@@ -10,6 +10,7 @@
 
 #include "platform/linux/wayland/gnome/GnomeShellExtension.h"
 #include "platform/linux/wayland/gnome/ShellWindowDescription.h"
+#include "platform/linux/wayland/gnome/ShellWindowsToken.h"
 
 namespace velvane {
 
@@ -58,7 +59,8 @@ GnomeShellWindows::GnomeShellWindows(const QDBusConnection& connection, SystemLo
       callTimeLimitMilliseconds_(static_cast<int>(callTimeLimit.count())),
       shellWatcher_(QLatin1String(GnomeShellExtension::service), connection_,
                     QDBusServiceWatcher::WatchForOwnerChange),
-      displayName_(environmentValue("WAYLAND_DISPLAY")) {
+      displayName_(environmentValue("WAYLAND_DISPLAY")),
+      token_(ShellWindowsToken::establish().value_or("")) {
     listenToShell();
 }
 
@@ -138,9 +140,10 @@ void GnomeShellWindows::refreshIfChanged() {
 
 void GnomeShellWindows::refresh() {
     stale_ = false;
-    const QDBusMessage call = QDBusMessage::createMethodCall(
+    QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(GnomeShellExtension::service), QLatin1String(GnomeShellExtension::path),
         QLatin1String(GnomeShellExtension::interface), QStringLiteral("ListWindows"));
+    call << QString::fromStdString(token_);
     const QDBusMessage reply = connection_.call(call, QDBus::Block, callTimeLimitMilliseconds_);
     if (reply.type() == QDBusMessage::ReplyMessage && readListing(reply)) {
         reach(ShellReachability::extensionAnswers);
@@ -233,7 +236,7 @@ void GnomeShellWindows::request(const char* method, std::uint64_t window) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(GnomeShellExtension::service), QLatin1String(GnomeShellExtension::path),
         QLatin1String(GnomeShellExtension::interface), QLatin1String(method));
-    call << static_cast<qulonglong>(window);
+    call << QString::fromStdString(token_) << static_cast<qulonglong>(window);
     stale_ = true;
     auto* pending =
         new QDBusPendingCallWatcher(connection_.asyncCall(call, callTimeLimitMilliseconds_), this);

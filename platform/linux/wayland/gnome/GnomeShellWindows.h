@@ -62,6 +62,8 @@ class GnomeShellWindows : public QObject, public CompositorWindows {
     int callTimeLimitMilliseconds_;
     QDBusServiceWatcher shellWatcher_;
     std::string displayName_;
+    // Carried by every call, so that the extension answers Velvane alone.
+    std::string token_;
     ChangeHandler changed_;
     bool stale_ = true;
     ShellReachability reachability_ = ShellReachability::unknown;

@@ -6,7 +6,11 @@
  * each, requests to minimize, unminimize and activate a window, and a Changed signal whenever
  * windows appear or go, are minimized or shown, restack, or the focus moves. Velvane keeps its
  * own view up to date from that signal, and learns that the extension was enabled or disabled
- * from the Shell's ExtensionStateChanged. */
+ * from the Shell's ExtensionStateChanged.
+ *
+ * The windows' titles and processes are Velvane's business alone: every call carries the token
+ * that Velvane keeps in its private runtime folder ($XDG_RUNTIME_DIR/velvane, which only the
+ * user can reach), and a call without it is refused. */
 
 const { Gio, GLib, Meta, Shell } = imports.gi;
 const Main = imports.ui.main;
@@ -17,12 +21,19 @@ const INTERFACE = `
 <node>
   <interface name="app.velvane.Velvane.ShellWindows">
     <method name="ListWindows">
+      <arg type="s" direction="in" name="token"/>
       <arg type="aa{sv}" direction="out" name="windows"/>
       <arg type="t" direction="out" name="focused"/>
     </method>
-    <method name="Minimize"><arg type="t" direction="in" name="id"/></method>
-    <method name="Unminimize"><arg type="t" direction="in" name="id"/></method>
-    <method name="Activate"><arg type="t" direction="in" name="id"/></method>
+    <method name="Minimize">
+      <arg type="s" direction="in" name="token"/><arg type="t" direction="in" name="id"/>
+    </method>
+    <method name="Unminimize">
+      <arg type="s" direction="in" name="token"/><arg type="t" direction="in" name="id"/>
+    </method>
+    <method name="Activate">
+      <arg type="s" direction="in" name="token"/><arg type="t" direction="in" name="id"/>
+    </method>
     <signal name="Changed"/>
   </interface>
 </node>`;
@@ -32,6 +43,29 @@ const WINDOW_NOTIFICATIONS = [
     'notify::minimized', 'notify::title', 'notify::wm-class', 'notify::gtk-application-id',
     'notify::skip-taskbar', 'notify::window-type',
 ];
+
+const TOKEN_FILE = 'shell-windows.token';
+
+// The token Velvane wrote, read afresh for each call; none when there is none.
+function velvaneToken() {
+    const file = GLib.build_filenamev([GLib.get_user_runtime_dir(), 'velvane', TOKEN_FILE]);
+    try {
+        const [, bytes] = GLib.file_get_contents(file);
+        const token = new TextDecoder().decode(bytes).trim();
+        return token.length > 0 ? token : null;
+    } catch (e) {
+        return null;
+    }
+}
+
+// Thrown, the caller gets org.freedesktop.DBus.Error.AccessDenied.
+function admit(token) {
+    const expected = velvaneToken();
+    if (expected === null || token !== expected) {
+        throw new GLib.Error(Gio.DBusError, Gio.DBusError.ACCESS_DENIED,
+            'Only Velvane may ask for the windows');
+    }
+}
 
 // Velvane sees only what a user could call a window: no override-redirect menus or tooltips.
 function isListed(window) {
@@ -107,7 +141,8 @@ class ShellWindows {
         this._dbus.unexport();
     }
 
-    ListWindows() {
+    ListWindows(token) {
+        admit(token);
         const tracker = Shell.WindowTracker.get_default();
         const windows = listedWindows().map(window => describe(window, tracker));
         const focus = global.display.focus_window;
@@ -116,18 +151,21 @@ class ShellWindows {
     }
 
     // A window that is gone by the time a request arrives is passed over.
-    Minimize(id) {
+    Minimize(token, id) {
+        admit(token);
         const window = windowById(id);
         if (window && window.can_minimize())
             window.minimize();
     }
 
-    Unminimize(id) {
+    Unminimize(token, id) {
+        admit(token);
         windowById(id)?.unminimize();
     }
 
     // Main.activateWindow also leaves the overview and switches to the window's workspace.
-    Activate(id) {
+    Activate(token, id) {
+        admit(token);
         const window = windowById(id);
         if (!window)
             return;
