@@ -55,6 +55,10 @@ class Workspace {
     virtual Token observeActivations(Observer observer) = 0;
     virtual void stopObserving(Token token) = 0;
 
+    // Whether the workspace can see and act on windows now. A compositor whose door is closed
+    // (GNOME Shell's extension disabled, KWin's script gone, sway's socket lost) cannot.
+    virtual bool reachable() { return true; }
+
     // The applications the user keeps private: a window whose properties match the desktop
     // entries of several applications equally well is taken for one of these.
     virtual void preferApplications(const std::vector<std::string>& /*bundleIDs*/) {}

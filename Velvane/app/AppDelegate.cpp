@@ -249,8 +249,10 @@ void AppDelegate::installMonitors() {
 }
 
 void AppDelegate::observeReappearingApps() {
+    // Windows that come into sight may be the ones a restore could not reach.
     workspaceObserver_.onAppAppeared = [self = QPointer(this)](const std::string& bundleID) {
         if (self) {
+            self->finishPendingRestores();
             self->reapplyLater(bundleID);
         }
     };
@@ -274,6 +276,7 @@ void AppDelegate::logLine(const std::string& line) const {
 void AppDelegate::resumePrivacyMode() {
     const std::optional<PrivacyModeRecord> record = journal_.load();
     if (record && !record->engine.isActive) {
+        resumePendingRestores(*record);
         return;
     }
     if (record && record->display == services_.workspace.displayName()) {
@@ -289,6 +292,24 @@ void AppDelegate::resumePrivacyMode() {
     }
     // A dropped or damaged record is replaced by an off one.
     if (record || journal_.holdsRecord()) {
+        privacyModeChanged();
+    }
+}
+
+// A restore the earlier run could not finish, because the compositor's windows were out of its
+// reach, is finished now or as soon as they are back.
+void AppDelegate::resumePendingRestores(const PrivacyModeRecord& record) {
+    if (record.hidden.windows.empty() || record.display != services_.workspace.displayName()) {
+        return;
+    }
+    const std::vector<std::string> targets = targetBundleIDs();
+    hiding_.resumePendingRestores(
+        PrivacyModeRecordScope::limitedTo(record, {targets.begin(), targets.end()}).hidden);
+    finishPendingRestores();
+}
+
+void AppDelegate::finishPendingRestores() {
+    if (!engine().isActive() && hiding_.finishPendingRestores()) {
         privacyModeChanged();
     }
 }
@@ -314,7 +335,7 @@ void AppDelegate::privacyModeChanged() {
     }
     journal_.save({services_.workspace.displayName(),
                    engine_ ? engine_->record() : HideEngineRecord{},
-                   active ? hiding_.record() : HiddenWindowsRecord{}});
+                   active ? hiding_.record() : hiding_.pendingRestores()});
 }
 
 // ---- Privacy mode and the panel's actions

@@ -98,6 +98,8 @@ class AppDelegate : public QObject {
     // Privacy mode's record across runs.
     void resumePrivacyMode();
     void logApplicationsLeftOut(const std::set<std::string>& bundleIDs) const;
+    void resumePendingRestores(const PrivacyModeRecord& record);
+    void finishPendingRestores();
     void privacyModeChanged();
 
     // Privacy mode and the readiness panel's actions.

@@ -88,6 +88,12 @@ void SystemAppHiding::unhide(const std::string& bundleID) {
     if (recorded == record_.windows.end()) {
         return;
     }
+    if (!workspace_.reachable()) {
+        std::vector<HiddenWindow>& pending = pending_[bundleID];
+        pending.insert(pending.end(), recorded->second.begin(), recorded->second.end());
+        record_.windows.erase(recorded);
+        return;
+    }
     const auto instances = running(bundleID);
     std::vector<std::uint64_t> restored;
     for (const HiddenWindow& hidden : recorded->second) {
@@ -120,6 +126,42 @@ bool SystemAppHiding::resume(const HiddenWindowsRecord& record) {
     }
     record_.focusedWindow = record.focusedWindow;
     focusNoted_ = true;
+    return true;
+}
+
+// While the workspace cannot tell which windows still exist, all of them are kept.
+void SystemAppHiding::resumePendingRestores(const HiddenWindowsRecord& pending) {
+    const bool reachable = workspace_.reachable();
+    const auto instances =
+        reachable ? workspace_.runningApplications() : std::vector<AppInstance>{};
+    for (const auto& [bundleID, windows] : pending.windows) {
+        std::vector<HiddenWindow> kept;
+        std::copy_if(
+            windows.begin(), windows.end(), std::back_inserter(kept),
+            [&](const HiddenWindow& w) { return !reachable || exists(instances, bundleID, w); });
+        if (!kept.empty()) {
+            pending_[bundleID] = std::move(kept);
+        }
+    }
+}
+
+// Each application's windows in the order they were recorded, which is their stacking order
+// when they were minimized.
+bool SystemAppHiding::finishPendingRestores() {
+    if (pending_.empty() || !workspace_.reachable()) {
+        return false;
+    }
+    const auto instances = workspace_.runningApplications();
+    std::vector<std::uint64_t> restored;
+    for (const auto& [bundleID, windows] : pending_) {
+        for (const HiddenWindow& hidden : windows) {
+            if (isStillMinimized(instances, hidden)) {
+                restored.push_back(hidden.window);
+            }
+        }
+    }
+    pending_.clear();
+    workspace_.restoreWindows(restored);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ class SystemAppHiding : public AppHiding {
     void willHide(const std::string& bundleID) override;
     // Restores the windows it minimized for the application that still exist, in their
     // earlier stacking order, and gives the focus back to the noted window when it is one of
-    // them; otherwise the focus stays where it is.
+    // them; otherwise the focus stays where it is. While the workspace cannot reach the windows,
+    // they are kept as a restore still to be done.
     void unhide(const std::string& bundleID) override;
     // Lists the workspace once, when first asked, and answers every call from that listing
     // until endPass(), with the windows it asked to minimize or restore counted as such. Requests
@@ -39,6 +41,14 @@ class SystemAppHiding : public AppHiding {
     void endPass() override;
 
     const HiddenWindowsRecord& record() const { return record_; }
+    // The restores asked for while the workspace could not reach the windows.
+    HiddenWindowsRecord pendingRestores() const { return {pending_, std::nullopt}; }
+    // Takes over the restores an earlier run could not finish, for the windows that still
+    // exist with the same application and process.
+    void resumePendingRestores(const HiddenWindowsRecord& pending);
+    // Restores what pendingRestores() holds once the workspace reaches the windows again; true
+    // when it did.
+    bool finishPendingRestores();
     // Takes over what an earlier run minimized, keeping only the windows that still exist with
     // the same application and process. False when none of them exists any more.
     bool resume(const HiddenWindowsRecord& record);
@@ -61,6 +71,7 @@ class SystemAppHiding : public AppHiding {
 
     Workspace& workspace_;
     HiddenWindowsRecord record_;
+    std::map<std::string, std::vector<HiddenWindow>> pending_;
     bool focusNoted_ = false;
 
     struct Pass {

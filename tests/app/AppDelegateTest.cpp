@@ -605,6 +605,45 @@ TEST_F(AppDelegateTest, AResumedRecordActsOnlyOnTheApplicationsPrivateNow) {
     EXPECT_TRUE(workspace.isMinimized(1201)) << "the user's own minimized window stays so";
 }
 
+// Restore while the compositor's windows are out of reach (GNOME's extension disabled, as on a
+// locked screen): the windows are kept and shown again once they come back into sight, in this
+// run or the next.
+struct UnreachedRestoreCase {
+    std::string name;
+    bool restartBetween;
+};
+
+class UnreachedRestoreTest : public AppDelegateTest,
+                             public ::testing::WithParamInterface<UnreachedRestoreCase> {};
+
+TEST_P(UnreachedRestoreTest, IsFinishedWhenTheWindowsAreBack) {
+    privacyModeOn();
+    workspace.setReachable(false);
+    openPanel().onRestore();
+    EXPECT_FALSE(delegate->isPrivacyModeActive());
+    EXPECT_TRUE(workspace.requests().empty());
+    EXPECT_TRUE(workspace.isMinimized(1001));
+    if (GetParam().restartBetween) {
+        restart();
+    }
+
+    workspace.setReachable(true);
+    workspace.activate("editor", 12);
+    EXPECT_EQ(workspace.requests(), Log{"restore(1001)"});
+    EXPECT_FALSE(workspace.isMinimized(1001));
+    EXPECT_TRUE(workspace.isMinimized(1101)) << "what the user had minimized stays so";
+
+    workspace.clearRequests();
+    restart();
+    workspace.activate("editor", 12);
+    EXPECT_TRUE(workspace.requests().empty()) << "the restore is done for good";
+}
+
+INSTANTIATE_TEST_SUITE_P(AppDelegate, UnreachedRestoreTest,
+                         ::testing::Values(UnreachedRestoreCase{"InTheSameRun", false},
+                                           UnreachedRestoreCase{"AfterARestart", true}),
+                         testing::CaseName());
+
 TEST_F(AppDelegateTest, DamagedPreferencesAreCopiedAsideBeforeTheFirstSaveSaysWhere) {
     ReadinessPanelModel& panel = openPanel();
     defaults.set(PreferencesStore::preferencesKey, "{\"targetApps\": [");

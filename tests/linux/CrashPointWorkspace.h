@@ -60,6 +60,7 @@ class CrashPointWorkspace : public Workspace {
         return inner_.observeActivations(std::move(observer));
     }
     void stopObserving(Token token) override { inner_.stopObserving(token); }
+    bool reachable() override { return inner_.reachable(); }
     void preferApplications(const std::vector<std::string>& bundleIDs) override {
         inner_.preferApplications(bundleIDs);
     }

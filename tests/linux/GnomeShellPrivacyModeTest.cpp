@@ -138,6 +138,27 @@ TEST_F(GnomeShellPrivacyModeTest, AnExtensionDisabledDuringPrivacyModeHidesNothi
     EXPECT_EQ(log.lines().size(), 2u) << "one line when it went, one when it came back";
 }
 
+// The Shell disables extensions while the screen is locked: a restore asked for then keeps what
+// it has to show, and shows it once the extension is back.
+TEST_F(GnomeShellPrivacyModeTest, ARestoreWhileTheExtensionIsAwayIsFinishedWhenItComesBack) {
+    const auto notes = windowIdOf(startNotes());
+    const auto diary = windowIdOf(startXterm("Diary"));
+    fixEverything(privateApps);
+    ASSERT_TRUE(waitForShell([&] { return allMinimized({notes, diary}); }));
+
+    ASSERT_TRUE(shell->setExtensionEnabled(false));
+    ASSERT_TRUE(waitForShell([&] { return !windows->available(); }));
+    engine->deactivate();
+    EXPECT_FALSE(hiding->finishPendingRestores()) << "nothing can be reached yet";
+    EXPECT_EQ(hiding->pendingRestores().windows.size(), 2u);
+
+    ASSERT_TRUE(shell->setExtensionEnabled(true));
+    ASSERT_TRUE(waitForShell([&] { return windows->available(); }));
+    EXPECT_TRUE(hiding->finishPendingRestores());
+    EXPECT_TRUE(waitForShell([&] { return noneMinimized({notes, diary}); }));
+    EXPECT_TRUE(hiding->pendingRestores().windows.empty());
+}
+
 // The Shell's window tracker takes xterm -class VelXTerm for Debian's xterm (its instance is
 // "xterm"); its word is one hint among the window's own, and the class decides.
 TEST_F(GnomeShellPrivacyModeTest, AnXtermOfAPrivateClassIsHiddenBesideDebiansXtermEntry) {

@@ -53,6 +53,7 @@ class CompositorWorkspace : public Workspace {
     void stopObserving(Token token) override;
 
     // Reads the desktop entries again only when the applications folders changed.
+    bool reachable() override { return windows_.available(); }
     void preferApplications(const std::vector<std::string>& bundleIDs) override;
     std::vector<InstalledApplication> installedApplications() override;
     // Looks in the desktop entries as last read, without looking at the folders again.

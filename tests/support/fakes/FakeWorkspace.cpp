@@ -120,7 +120,7 @@ bool FakeWorkspace::isMinimized(std::uint64_t window) const {
 
 std::vector<AppInstance> FakeWorkspace::runningApplications() {
     std::vector<AppInstance> instances;
-    for (const AppInstance& instance : running_) {
+    for (const AppInstance& instance : reachable_ ? running_ : std::vector<AppInstance>{}) {
         instances.push_back(listed(instance));
     }
     listingTaken();
@@ -129,7 +129,7 @@ std::vector<AppInstance> FakeWorkspace::runningApplications() {
 
 std::vector<AppInstance> FakeWorkspace::runningApplications(const std::string& bundleID) {
     std::vector<AppInstance> matching;
-    for (const AppInstance& instance : running_) {
+    for (const AppInstance& instance : reachable_ ? running_ : std::vector<AppInstance>{}) {
         if (instance.bundleID == bundleID) {
             matching.push_back(listed(instance));
         }

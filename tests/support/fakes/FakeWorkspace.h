@@ -33,6 +33,8 @@ class FakeWorkspace : public Workspace {
     // Focus and stacking as the user changes them, without any report.
     void focus(std::uint64_t window);
     void setDisplayName(std::string name) { displayName_ = std::move(name); }
+    // Unreachable, as a compositor whose door is closed: every listing is empty.
+    void setReachable(bool reachable) { reachable_ = reachable; }
     void setInstalled(std::vector<InstalledApplication> applications);
 
     bool isMinimized(std::uint64_t window) const;
@@ -52,6 +54,7 @@ class FakeWorkspace : public Workspace {
     // a real system.
     int installedListings() const { return installedListings_; }
 
+    bool reachable() override { return reachable_; }
     std::vector<AppInstance> runningApplications() override;
     std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
     void hide(const AppInstance& instance) override;
@@ -97,6 +100,7 @@ class FakeWorkspace : public Workspace {
     std::vector<std::string> requests_;
     int listingCount_ = 0;
     int installedListings_ = 0;
+    bool reachable_ = true;
 };
 
 }  // namespace velvane::testing
