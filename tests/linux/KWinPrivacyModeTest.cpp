@@ -143,5 +143,25 @@ TEST_F(KWinPrivacyModeTest, AnXtermOfAPrivateClassIsHiddenBesideDebiansXtermEntr
     EXPECT_TRUE(waitForKWin([&] { return !isMinimized(privateXterm.id); }));
 }
 
+// The script unloaded behind Velvane's back (as `unloadScript velvane-windows` does) is missed
+// without any other call, loaded again and said so, and a private window that opens meanwhile is
+// hidden.
+TEST_F(KWinPrivacyModeTest, AnUnloadedScriptIsLoadedAgainAndNewPrivateWindowsAreHidden) {
+    WorkspaceObserver observer(*workspace);
+    observer.onAppAppeared = [&](const std::string& bundleID) { engine->reapply(bundleID); };
+    observer.start();
+    const CompositorWindow other = waitForWindowOf(startX11Client("Other"));
+    fixEverything(kTargets);
+
+    kwin->unloadScript(KWinWindows::scriptName);
+    EXPECT_TRUE(waitForKWin([&] { return logHas("ya no está cargado en KWin"); }))
+        << ::testing::PrintToString(log.lines());
+    ASSERT_TRUE(waitForKWin([&] { return windows->available(); }));
+    const CompositorWindow late = waitForWindowOf(startX11Client("PrivX"));
+    EXPECT_TRUE(waitForKWin([&] { return isMinimized(late.id); }))
+        << "the window that opened after the script was unloaded stayed on screen";
+    EXPECT_FALSE(isMinimized(other.id));
+}
+
 }  // namespace
 }  // namespace velvane::testing

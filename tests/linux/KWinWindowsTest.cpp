@@ -176,7 +176,7 @@ TEST_F(KWinWindowsTest, LoadsTheScriptAgainWhenItStopsTakingRequests) {
         std::chrono::milliseconds(KWinScriptEndpoint::stallMilliseconds) + std::chrono::seconds(5);
     EXPECT_TRUE(waitUntil([&] { return isMinimized(native.id); }, limit))
         << ::testing::PrintToString(log.lines());
-    EXPECT_TRUE(logHas("Velvane: el script de KWin de Velvane dejó de pedir solicitudes"));
+    EXPECT_TRUE(logHas("Velvane: el script de KWin de Velvane ya no está cargado en KWin"));
     EXPECT_TRUE(windows->available());
 }
 

@@ -10,6 +10,13 @@ KWinScriptEndpoint::KWinScriptEndpoint(QDBusConnection bus, Handlers handlers)
     stall_.setSingleShot(true);
     stall_.setInterval(stallMilliseconds);
     connect(&stall_, &QTimer::timeout, this, [this] { onStall(); });
+    nextPoll_.setSingleShot(true);
+    nextPoll_.setInterval(nextPollMilliseconds);
+    connect(&nextPoll_, &QTimer::timeout, this, [this] {
+        if (handlers_.pollLate) {
+            handlers_.pollLate();
+        }
+    });
     exported_ =
         bus_.registerObject(QLatin1String(objectPath), this, QDBusConnection::ExportAllSlots);
 }
@@ -39,12 +46,17 @@ void KWinScriptEndpoint::reset() {
     inFlight_.clear();
     keepAlive_.stop();
     stall_.stop();
+    nextPoll_.stop();
 }
 
+// Requests handed to a script that is being replaced may not have been carried out: the new one
+// gets them again (each is harmless twice).
 void KWinScriptEndpoint::dropPoll() {
+    waiting_ = std::exchange(inFlight_, {}) + waiting_;
     heldPoll_.reset();
     keepAlive_.stop();
     stall_.stop();
+    nextPoll_.stop();
 }
 
 void KWinScriptEndpoint::Report(const QString& state, const QDBusMessage& message) {
@@ -64,10 +76,12 @@ QStringList KWinScriptEndpoint::NextRequests(const QDBusMessage& message) {
         return {};
     }
     stall_.stop();
+    nextPoll_.stop();
     inFlight_.clear();
     if (!waiting_.isEmpty()) {
         inFlight_ = waiting_;
         stall_.start();
+        nextPoll_.start();
         return std::exchange(waiting_, {});
     }
     // Only one poll is held. An earlier one gets an error, on which the script does not poll
@@ -98,6 +112,7 @@ void KWinScriptEndpoint::answer() {
         stall_.start();
     }
     bus_.send(poll.createReply(QVariant::fromValue(inFlight_)));
+    nextPoll_.start();
 }
 
 void KWinScriptEndpoint::onStall() {

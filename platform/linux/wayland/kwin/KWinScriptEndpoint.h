@@ -21,8 +21,11 @@ class KWinScriptEndpoint : public QObject {
 
   public:
     static constexpr const char* objectPath = "/app/velvane/Velvane/KWinWindows";
-    // An unanswered poll is answered empty after this long; the script polls again at once.
-    static constexpr int keepAliveMilliseconds = 10000;
+    // An unanswered poll is answered empty after this long; the script polls again at once, so
+    // that a script that is gone is missed within a second.
+    static constexpr int keepAliveMilliseconds = 800;
+    // How long after an answer the script's next poll is due.
+    static constexpr int nextPollMilliseconds = 200;
     // Requests that wait this long without a poll, or requests handed over that no poll follows
     // this long, mean the script stopped polling; those handed over are handed over again.
     static constexpr int stallMilliseconds = 3000;
@@ -31,6 +34,8 @@ class KWinScriptEndpoint : public QObject {
         std::function<void(const std::string& state)> report;
         std::function<void(const std::string& request)> missed;
         std::function<void()> stalled;
+        // The next poll is late: the script may have been unloaded.
+        std::function<void()> pollLate;
     };
 
     KWinScriptEndpoint(QDBusConnection bus, Handlers handlers);
@@ -47,7 +52,8 @@ class KWinScriptEndpoint : public QObject {
     // Drops the held poll and the requests not yet handed over.
     void reset();
     // Drops only the held poll, as when the script is loaded again: the requests not yet
-    // handed over go with the new script's first poll.
+    // handed over, and those handed over that no poll has confirmed, go with the new script's
+    // first poll.
     void dropPoll();
 
   public Q_SLOTS:
@@ -70,6 +76,7 @@ class KWinScriptEndpoint : public QObject {
     QStringList inFlight_;
     QTimer keepAlive_;
     QTimer stall_;
+    QTimer nextPoll_;
 };
 
 }  // namespace velvane

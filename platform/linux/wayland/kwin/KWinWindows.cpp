@@ -49,7 +49,8 @@ KWinWindows::KWinWindows(QDBusConnection bus, std::filesystem::path script, std:
                                              "Velvane: el script de KWin de Velvane dejó de pedir "
                                              "solicitudes; se vuelve a cargar");
                                          load();
-                                     }});
+                                     },
+                                     [this] { onPollLate(); }});
     watcher_ = std::make_unique<QDBusServiceWatcher>(
         QLatin1String(KWinScripting::serviceName), bus_, QDBusServiceWatcher::WatchForOwnerChange);
     QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, endpoint_.get(),
@@ -110,6 +111,16 @@ void KWinWindows::load() {
     }
     loaded_ = true;
     firstReport_.start();
+}
+
+// A script that is still loaded is only slow, and the stall rules look after it.
+void KWinWindows::onPollLate() {
+    if (!loaded_ || scripting_.isLoaded(QLatin1String(scriptName))) {
+        return;
+    }
+    log_.write(
+        "Velvane: el script de KWin de Velvane ya no está cargado en KWin; se vuelve a cargar");
+    load();
 }
 
 void KWinWindows::checkFirstReport() {

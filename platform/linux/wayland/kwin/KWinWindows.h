@@ -49,6 +49,7 @@ class KWinWindows : public CompositorWindows {
   private:
     void load();
     void checkFirstReport();
+    void onPollLate();
     bool ownsServiceName() const;
     void request(const char* verb, std::uint64_t window);
     void onReport(const std::string& state);
