@@ -146,11 +146,14 @@ enum class LocKey {
     chooseCamera,
     clearSearch,
     embarrassmentScoreLine,
+    privateAppsUnreachable,
+    privacyOnUnreachedTitle,
+    privacyOnUnreachedBody,
 };
 
 template <>
 struct RawValues<LocKey> {
-    static constexpr std::array<std::string_view, 136> texts = {
+    static constexpr std::array<std::string_view, 139> texts = {
         "readyForCall",
         "youAreReady",
         "needsAttention",
@@ -287,6 +290,9 @@ struct RawValues<LocKey> {
         "chooseCamera",
         "clearSearch",
         "embarrassmentScoreLine",
+        "privateAppsUnreachable",
+        "privacyOnUnreachedTitle",
+        "privacyOnUnreachedBody",
     };
 };
 

@@ -1,5 +1,6 @@
 #include "core/ReadinessChecklistEngine.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/EmbarrassmentScoreEngine.h"
@@ -36,7 +37,12 @@ ReadinessStatus notificationStatus(NotificationStatus notifications) {
 ReadinessState ReadinessChecklistEngine::build(const ReadinessInput& input) const {
     ReadinessState state;
 
-    const bool appsVisible = input.privateAppsVisible >= 1;
+    // Windows that cannot be reached count as a private application on screen: they may be.
+    const int visiblePrivateApps = input.privateWindowsUnreachable
+                                       ? std::max(input.privateAppsVisible, 1)
+                                       : input.privateAppsVisible;
+    const bool appsVisible = visiblePrivateApps >= 1;
+    state.privateWindowsUnreachable = input.privateWindowsUnreachable;
     if (appsVisible) {
         state.issues.emplace_back(LocKey::privateApps, ReadinessStatus::danger);
     }
@@ -58,7 +64,7 @@ ReadinessState ReadinessChecklistEngine::build(const ReadinessInput& input) cons
     state.microphone = verdictStatus(input.micEvaluated, input.micOK);
 
     const ScoreResult score = EmbarrassmentScoreEngine().evaluate(ScoreInput{
-        .visiblePrivateApps = input.privateAppsVisible,
+        .visiblePrivateApps = visiblePrivateApps,
         .finderVisible = false,
         .desktopFiles = !desktopClear,
         .notificationsMayAppear = notificationsMayAppear,

@@ -22,6 +22,8 @@ struct ReadinessState {
     std::vector<ReadinessIssue> issues = {};
     bool privacyModeActive = false;
     bool desktopHidden = false;
+    // The private applications' windows cannot be reached: the private-apps row says so.
+    bool privateWindowsUnreachable = false;
 
     bool operator==(const ReadinessState&) const = default;
 };

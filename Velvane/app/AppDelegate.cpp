@@ -173,8 +173,10 @@ void AppDelegate::handleDetection(DetectionConfidence confidence) {
         autoActivated_ = true;
         updateIcon();
         refreshReadiness();
-        if (notifier_) {
+        if (notifier_ && services_.workspace.reachable()) {
             notifier_->notifyActivated();
+        } else if (notifier_) {
+            notifier_->notifyActivatedUnreached();
         }
         return;
     }

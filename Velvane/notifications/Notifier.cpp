@@ -46,6 +46,15 @@ void Notifier::notifyActivated() {
          activatedCategory);
 }
 
+void Notifier::notifyActivatedUnreached() {
+    if (!enabled_) {
+        return;
+    }
+    registerCategories();
+    post(LocKey::privacyOnUnreachedTitle, text(LocKey::privacyOnUnreachedBody),
+         newUniqueIdentifier(), activatedCategory);
+}
+
 void Notifier::notifyPrompt() {
     if (!enabled_) {
         return;

@@ -43,6 +43,9 @@ class Notifier : public QObject, public PrivacyNotices {
     // Replaces the centre's categories with Undo's and Reveal's, titled in the current language.
     void registerCategories();
     void notifyActivated();
+    // Privacy mode went on, but the windows are out of reach: it says that it could not hide
+    // them, with the same Undo.
+    void notifyActivatedUnreached();
     void notifyPrompt() override;
     void notifyRehidden(const std::string& appName, const std::string& bundleID) override;
     // `completion` runs on the GUI thread once the centre answers, whatever the answer.

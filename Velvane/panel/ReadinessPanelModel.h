@@ -56,6 +56,8 @@ class ReadinessPanelModel : public QObject {
     Q_PROPERTY(velvane::AvailableAppsModel* availableApps READ availableApps CONSTANT)
     Q_PROPERTY(velvane::EditorAppsModel* editorApps READ editorApps CONSTANT)
     Q_PROPERTY(int visiblePrivateAppCount READ visiblePrivateAppCount NOTIFY readinessChanged)
+    Q_PROPERTY(
+        bool privateWindowsUnreachable READ privateWindowsUnreachable NOTIFY readinessChanged)
 
     Q_PROPERTY(velvane::CameraCheck::CameraStatus cameraStatus READ cameraStatus NOTIFY
                    cameraStatusChanged)
@@ -131,6 +133,7 @@ class ReadinessPanelModel : public QObject {
     // The editor's one list: the private applications, then the available ones.
     EditorAppsModel* editorApps() { return &editorApps_; }
     int visiblePrivateAppCount() const { return visiblePrivateAppCount_; }
+    bool privateWindowsUnreachable() const { return state_.privateWindowsUnreachable; }
 
     CameraStatus cameraStatus() const { return cameraStatus_; }
     void setCameraStatus(CameraStatus status);

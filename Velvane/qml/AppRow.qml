@@ -11,6 +11,9 @@ RowLayout {
     // "visible", "hidden" or "notRunning".
     required property string visibility
     required property ReadinessPanelBase panel
+    // The windows cannot be reached, so nothing is known of the application's visibility and
+    // nothing is said of it.
+    property bool visibilityUnknown: false
 
     spacing: 10
 
@@ -30,7 +33,7 @@ RowLayout {
 
     SymbolLabel {
         objectName: "visibilityMark"
-        visible: row.visibility !== "notRunning"
+        visible: !row.visibilityUnknown && row.visibility !== "notRunning"
         text: row.panel.t(row.visibility === "visible" ? "visible" : "hidden")
         symbol: "circle.fill"
         tint: row.visibility === "visible" ? Style.red : Style.green
@@ -39,7 +42,7 @@ RowLayout {
 
     Text {
         objectName: "notRunningMark"
-        visible: row.visibility === "notRunning"
+        visible: !row.visibilityUnknown && row.visibility === "notRunning"
         text: row.panel.t("notRunning")
         color: Style.secondaryLabelColor
         font.pixelSize: Style.caption

@@ -12,6 +12,8 @@ Card {
     required property ReadinessPanelBase panel
 
     readonly property int visibleCount: viewModel.visiblePrivateAppCount
+    // Windows out of reach may be on screen: never "ready" then.
+    readonly property bool ready: visibleCount < 1 && !viewModel.privateWindowsUnreachable
     readonly property bool editing: panel.editingApps
 
     onEditingChanged: if (editing) editorLoader.active = true
@@ -29,10 +31,12 @@ Card {
 
         SymbolLabel {
             objectName: "privateAppsStatus"
-            text: card.visibleCount < 1 ? card.panel.t("youAreReady")
-                                        : card.panel.countText("privateAppsVisible", card.visibleCount)
-            symbol: card.visibleCount < 1 ? "checkmark.seal.fill" : "exclamationmark.triangle.fill"
-            tint: card.visibleCount < 1 ? Style.green : Style.orange
+            text: card.viewModel.privateWindowsUnreachable
+                  ? card.panel.t("privateAppsUnreachable")
+                  : card.visibleCount < 1 ? card.panel.t("youAreReady")
+                                          : card.panel.countText("privateAppsVisible", card.visibleCount)
+            symbol: card.ready ? "checkmark.seal.fill" : "exclamationmark.triangle.fill"
+            tint: card.ready ? Style.green : Style.orange
             pointSize: Style.caption
         }
 
@@ -72,6 +76,7 @@ Card {
                 width: ListView.view.width
                 // Qt 6.4's linter misses that a delegate sees this view's ids.
                 panel: card.panel // qmllint disable unqualified
+                visibilityUnknown: card.viewModel.privateWindowsUnreachable // qmllint disable unqualified
             }
         }
 

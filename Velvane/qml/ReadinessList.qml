@@ -116,9 +116,11 @@ Card {
             detailColor: card.detailColor(status)
             symbol: "lock"
             title: card.panel.t("privateApps")
-            detail: card.viewModel.visiblePrivateAppCount < 1
-                    ? card.panel.t("youAreReady")
-                    : card.panel.countText("privateAppsVisible", card.viewModel.visiblePrivateAppCount)
+            detail: card.viewModel.privateWindowsUnreachable
+                    ? card.panel.t("privateAppsUnreachable")
+                    : card.viewModel.visiblePrivateAppCount < 1
+                      ? card.panel.t("youAreReady")
+                      : card.panel.countText("privateAppsVisible", card.viewModel.visiblePrivateAppCount)
             actionText: card.panel.t(card.viewModel.privacyModeActive ? "restore" : "hideApps")
             onAction: card.viewModel.privacyModeActive ? card.viewModel.restore()
                                                        : card.viewModel.hidePrivateApps()

@@ -40,6 +40,7 @@ void ReadinessCoordinator::refresh() {
                               preferences.checkDesktopFiles);
     input.privateAppsVisible =
         PrivateAppsInspector::report(workspace_, preferences.targetApps).visibleCount;
+    input.privateWindowsUnreachable = !preferences.targetApps.empty() && !workspace_.reachable();
     const DesktopObservation observed = desktop.get();
     input.desktopFileCount = observed.fileCount;
     input.desktopHidden = observed.iconsHidden;

@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "اختيار الكاميرا"},
     {LocKey::clearSearch, "مسح البحث"},
     {LocKey::embarrassmentScoreLine, "مؤشر الإحراج: %@/100"},
+    {LocKey::privateAppsUnreachable, "لا يمكن الوصول إلى النوافذ"},
+    {LocKey::privacyOnUnreachedTitle, "لا يستطيع وضع الخصوصية إخفاء تطبيقاتك"},
+    {LocKey::privacyOnUnreachedBody, "لا يستطيع Velvane الوصول إلى نوافذك الآن. أغلق التطبيقات الخاصة قبل المشاركة."},
 };
 
 constexpr PluralEntry kPlurals[] = {

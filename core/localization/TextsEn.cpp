@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "Choose camera"},
     {LocKey::clearSearch, "Clear search"},
     {LocKey::embarrassmentScoreLine, "Embarrassment Score: %@/100"},
+    {LocKey::privateAppsUnreachable, "Windows can't be reached"},
+    {LocKey::privacyOnUnreachedTitle, "Privacy mode can't hide your apps"},
+    {LocKey::privacyOnUnreachedBody, "Velvane can't reach your windows right now. Close private apps before you share."},
 };
 
 constexpr PluralEntry kPlurals[] = {

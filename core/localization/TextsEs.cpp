@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "Elegir cámara"},
     {LocKey::clearSearch, "Borrar búsqueda"},
     {LocKey::embarrassmentScoreLine, "Índice de vergüenza: %@/100"},
+    {LocKey::privateAppsUnreachable, "No se puede acceder a las ventanas"},
+    {LocKey::privacyOnUnreachedTitle, "El modo privacidad no puede ocultar tus apps"},
+    {LocKey::privacyOnUnreachedBody, "Velvane no puede acceder a tus ventanas ahora mismo. Cierra las apps privadas antes de compartir."},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "Choisir la caméra"},
     {LocKey::clearSearch, "Effacer la recherche"},
     {LocKey::embarrassmentScoreLine, "Score d'embarras : %@/100"},
+    {LocKey::privateAppsUnreachable, "Fenêtres inaccessibles"},
+    {LocKey::privacyOnUnreachedTitle, "Le mode privé ne peut pas masquer vos apps"},
+    {LocKey::privacyOnUnreachedBody, "Velvane ne peut pas accéder à vos fenêtres pour le moment. Fermez les apps privées avant de partager."},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "कैमरा चुनें"},
     {LocKey::clearSearch, "खोज साफ़ करें"},
     {LocKey::embarrassmentScoreLine, "शर्मिंदगी स्कोर: %@/100"},
+    {LocKey::privateAppsUnreachable, "विंडो तक पहुँच नहीं है"},
+    {LocKey::privacyOnUnreachedTitle, "प्राइवेसी मोड आपके ऐप्स छिपा नहीं सकता"},
+    {LocKey::privacyOnUnreachedBody, "Velvane अभी आपकी विंडो तक नहीं पहुँच सकता। शेयर करने से पहले प्राइवेट ऐप्स बंद करें।"},
 };
 
 constexpr PluralEntry kPlurals[] = {

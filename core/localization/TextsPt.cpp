@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "Escolher câmera"},
     {LocKey::clearSearch, "Limpar busca"},
     {LocKey::embarrassmentScoreLine, "Índice de vergonha: %@/100"},
+    {LocKey::privateAppsUnreachable, "Não é possível acessar as janelas"},
+    {LocKey::privacyOnUnreachedTitle, "O modo de privacidade não consegue ocultar seus apps"},
+    {LocKey::privacyOnUnreachedBody, "O Velvane não consegue acessar suas janelas agora. Feche os apps privados antes de compartilhar."},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "Выбрать камеру"},
     {LocKey::clearSearch, "Очистить поиск"},
     {LocKey::embarrassmentScoreLine, "Индекс неловкости: %@/100"},
+    {LocKey::privateAppsUnreachable, "Окна недоступны"},
+    {LocKey::privacyOnUnreachedTitle, "Режим конфиденциальности не может скрыть приложения"},
+    {LocKey::privacyOnUnreachedBody, "Velvane сейчас не может получить доступ к вашим окнам. Закройте личные приложения перед показом экрана."},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -141,6 +141,9 @@ constexpr TextEntry kEntries[] = {
     {LocKey::chooseCamera, "选择摄像头"},
     {LocKey::clearSearch, "清除搜索"},
     {LocKey::embarrassmentScoreLine, "尴尬指数：%@/100"},
+    {LocKey::privateAppsUnreachable, "无法访问窗口"},
+    {LocKey::privacyOnUnreachedTitle, "隐私模式无法隐藏你的应用"},
+    {LocKey::privacyOnUnreachedBody, "Velvane 目前无法访问你的窗口。共享前请关闭私密应用。"},
 };
 
 

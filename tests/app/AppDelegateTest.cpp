@@ -1071,6 +1071,29 @@ TEST_F(AppDelegateTest, WithoutNotificationsTheLaunchSaysSoOnceAndAllElseWorks) 
     EXPECT_TRUE(posted().empty());
 }
 
+// A share detected while the windows are out of reach turns privacy mode on, so that the
+// windows are hidden as soon as they are back, but says that it could not hide them; the
+// private-apps row is not ready meanwhile.
+TEST_F(AppDelegateTest, AShareWhileTheWindowsAreOutOfReachSaysPrivacyModeCouldNotHideThem) {
+    workspace.setReachable(false);
+    screenWatcher.setPresent(true);
+    mainQueue.advance(ShareMonitor::interval);
+    EXPECT_TRUE(delegate->isPrivacyModeActive());
+    ASSERT_EQ(notificationCenter.requests().size(), 1U);
+    const NotificationRequest& notice = notificationCenter.requests().front();
+    EXPECT_EQ(notice.title, "Privacy mode can't hide your apps");
+    EXPECT_EQ(notice.body,
+              "Velvane can't reach your windows right now. Close private apps before you share.");
+    EXPECT_EQ(notice.categoryIdentifier, Notifier::activatedCategory) << "with its Undo";
+    EXPECT_TRUE(delegate->coordinator().state().privateWindowsUnreachable);
+    EXPECT_EQ(delegate->coordinator().state().privateApps, ReadinessStatus::danger);
+
+    workspace.setReachable(true);
+    workspace.activate("chat", 10);
+    mainQueue.advance(1);
+    EXPECT_EQ(workspace.requests(), kHideChat) << "hidden once it is back in sight";
+}
+
 TEST_F(AppDelegateTest, WithAutomaticDetectionOffNothingIsPolled) {
     change([](Preferences& p) { p.autoDetectEnabled = false; });
     restart();

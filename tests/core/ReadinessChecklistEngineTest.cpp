@@ -63,6 +63,7 @@ TEST_P(ChecklistBuildTest, GivesRowsIssuesAndScore) {
     EXPECT_EQ(state.desktopFileCount, c.input.desktopFileCount);
     EXPECT_EQ(state.privacyModeActive, c.input.privacyModeActive);
     EXPECT_EQ(state.desktopHidden, c.input.desktopHidden);
+    EXPECT_EQ(state.privateWindowsUnreachable, c.input.privateWindowsUnreachable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,6 +147,23 @@ INSTANTIATE_TEST_SUITE_P(
                       {S::ok, S::ok, S::ok, S::ok, S::danger},
                       {"privateApps"},
                       25,
+                      RiskLevel::medium},
+        // Windows out of reach count as a private application on screen, never as ready.
+        ChecklistCase{"UnreachableWindowsCountAsAVisibleApp",
+                      allClearWith([](auto& i) { i.privateWindowsUnreachable = true; }),
+                      {S::ok, S::ok, S::ok, S::ok, S::danger},
+                      {"privateApps"},
+                      25,
+                      RiskLevel::medium},
+        ChecklistCase{"UnreachableWindowsAddNothingToVisibleOnes",
+                      allClearWith(
+                          [](auto& i) {
+                              i.privateWindowsUnreachable = true;
+                              i.privateAppsVisible = 2;
+                          }),
+                      {S::ok, S::ok, S::ok, S::ok, S::danger},
+                      {"privateApps"},
+                      35,
                       RiskLevel::medium}),
     testing::CaseName());
 

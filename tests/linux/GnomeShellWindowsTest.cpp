@@ -3,6 +3,9 @@
 #include <QDBusMessage>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/linux/wayland/CompositorSystemInfo.h"
 #include "platform/linux/wayland/gnome/GnomeShellExtension.h"
 #include "tests/linux/GnomeShellFixture.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane::testing {
 namespace {
@@ -263,6 +267,39 @@ TEST_F(GnomeShellExtensionNotInstalledTest, SeesNoWindowAndSaysSoOnce) {
     EXPECT_TRUE(windows->windows().empty());
     EXPECT_FALSE(windows->available());
     EXPECT_EQ(log.lines(), Lines{kNotInstalledLine});
+}
+
+// The extension made for other Shell versions: the Shell marks it out of date and never runs
+// it, and enabling it changes nothing. The log says so, and that enabling is no help.
+class GnomeShellOutOfDateExtensionTest : public GnomeShellFixture {
+  protected:
+    GnomeShellOutOfDateExtensionTest() {
+        const std::filesystem::path source = VELVANE_GNOME_EXTENSION_DIR;
+        std::filesystem::copy_file(source / "extension.js", copy.path() / "extension.js");
+        std::ifstream in(source / "metadata.json");
+        std::string metadata((std::istreambuf_iterator<char>(in)), {});
+        const std::string versions = "\"shell-version\": [\"43\", \"44\"]";
+        metadata.replace(metadata.find(versions), versions.size(), "\"shell-version\": [\"3.38\"]");
+        std::ofstream(copy.path() / "metadata.json") << metadata;
+    }
+
+    GnomeShellHarness::Options options() const override {
+        auto options = GnomeShellFixture::options();
+        options.extension = copy.path();
+        return options;
+    }
+
+    TemporaryDirectory copy;
+};
+
+TEST_F(GnomeShellOutOfDateExtensionTest, SaysThatItIsOutOfDateAndThatEnablingIsNoHelp) {
+    startXterm("Diary");
+    EXPECT_FALSE(windows->available());
+    EXPECT_EQ(shell->extensionState(), 4) << "the Shell's OUT_OF_DATE";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("no es para esta versión de GNOME Shell"), std::string::npos)
+        << log.lines().front();
+    EXPECT_NE(log.lines().front().find("activarla no sirve"), std::string::npos);
 }
 
 }  // namespace

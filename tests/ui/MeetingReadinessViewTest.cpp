@@ -248,6 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
                               kGreen, "Hide apps"},
                       RowCase{"twoOfThreeVisible", [](auto& p) { launchPrivate(p, 3, 2); },
                               "privateAppsRow", "2 visible", kOrange, "Hide apps"},
+                      RowCase{"windowsOutOfReach",
+                              [](auto& p) {
+                                  launchPrivate(p, 2, 0);
+                                  p.workspace.setReachable(false);
+                              },
+                              "privateAppsRow", "Windows can't be reached", kOrange, "Hide apps"},
                       RowCase{"privacyModeOn",
                               [](auto& p) {
                                   launchPrivate(p, 2, 0);
@@ -299,6 +305,21 @@ INSTANTIATE_TEST_SUITE_P(
                   QString::fromUtf8("\u200F\u20683\u2069 تطبيقات ظاهرة")},
         CountCase{"chinese", "zh", 1, 2, "1 个桌面文件", "2 个可见"}),
     testing::CaseName());
+
+// The card never says "You're ready." while the windows are out of reach, in any language.
+TEST_F(MeetingReadinessViewTest, WindowsOutOfReachAreNeverReady) {
+    launchPrivate(panel, 1, 0);
+    panel.workspace.setReachable(false);
+    for (const auto& [lang, text] : std::vector<std::pair<QString, QString>>{
+             {"en", "Windows can't be reached"}, {"ar", "لا يمكن الوصول إلى النوافذ"}}) {
+        panel.model.setLang(lang);
+        panel.refresh();
+        panel.show();
+        EXPECT_EQ(textOf(panel.item("privateAppsStatus")), text) << lang.toStdString();
+        EXPECT_EQ(textIn("privateAppsRow", "detail"), text) << lang.toStdString();
+    }
+    EXPECT_EQ(panel.model.privateAppsReadiness(), "danger");
+}
 
 TEST_F(MeetingReadinessViewTest, DangerRowsAreRedWithAnOrangeDetail) {
     launchPrivate(panel, 1, 1);

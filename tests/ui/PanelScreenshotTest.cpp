@@ -72,6 +72,27 @@ TEST_P(PanelScreenshotTest, NoTextIsCutShort) {
     }
 }
 
+// The panel while the windows are out of reach, as on GNOME without its extension.
+TEST_P(PanelScreenshotTest, WindowsOutOfReachAreDrawnAndNotCutShort) {
+    panel.workspace.setReachable(false);
+    panel.refresh();
+    for (QQuickItem* text : panel.visibleTexts()) {
+        for (const quint32 glyph : testing::Glyphs::of(text)) {
+            EXPECT_NE(glyph, 0u) << "a missing glyph in "
+                                 << text->property("text").toString().toStdString();
+        }
+        if (text->property("objectName") == QStringLiteral("detail")) {
+            EXPECT_FALSE(text->property("truncated").toBool())
+                << "cut short: " << text->property("text").toString().toStdString();
+        }
+    }
+    const QString folder = QStringLiteral(VELVANE_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(panel.render().save(
+        folder +
+        QStringLiteral("/panel-unreachable-%1.png").arg(QString::fromStdString(GetParam()))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PanelScreenshotTest,
                          ::testing::Values("en", "es", "zh", "hi", "ar", "pt", "fr", "ru"),
                          [](const auto& language) { return language.param; });

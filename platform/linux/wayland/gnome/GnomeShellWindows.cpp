@@ -28,6 +28,16 @@ const std::string disabledLine = "Velvane: la extensión " + uuid +
 const std::string notInstalledLine = "Velvane: la extensión " + uuid +
                                      " de GNOME Shell no está instalada; el modo privado no "
                                      "puede ocultar ventanas";
+const std::string outOfDateLine = "Velvane: la extensión " + uuid +
+                                  " no es para esta versión de GNOME Shell y no se ejecuta; el "
+                                  "modo privado no puede ocultar ventanas (activarla no sirve: "
+                                  "hace falta un Velvane hecho para esta versión de GNOME)";
+const std::string failedLine = "Velvane: la extensión " + uuid +
+                               " de GNOME Shell falló al ejecutarse (el registro de GNOME Shell "
+                               "dice por qué); el modo privado no puede ocultar ventanas";
+// The Shell's ExtensionState values.
+constexpr int kExtensionError = 3;
+constexpr int kExtensionOutOfDate = 4;
 const std::string shellMissingLine =
     "Velvane: GNOME Shell no está en el bus de sesión; el modo privado no puede ocultar ventanas";
 const std::string noAnswerLine =
@@ -165,12 +175,12 @@ ShellReachability GnomeShellWindows::reachabilityAfter(const QDBusMessage& reply
     if (!extensionObjectMissing(error)) {
         return ShellReachability::noAnswer;
     }
-    return shellKnowsExtension() ? ShellReachability::extensionDisabled
-                                 : ShellReachability::extensionNotInstalled;
+    return extensionReachability();
 }
 
-// The Shell's information on an extension it does not know is empty.
-bool GnomeShellWindows::shellKnowsExtension() {
+// The Shell's information on an extension it does not know is empty; an extension it knows
+// has a state. A Shell that does not answer this is taken to know it.
+ShellReachability GnomeShellWindows::extensionReachability() {
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(GnomeShellExtension::service),
                                        QLatin1String(GnomeShellExtension::extensionsPath),
@@ -179,7 +189,20 @@ bool GnomeShellWindows::shellKnowsExtension() {
     call << QString::fromLatin1(GnomeShellExtension::uuid);
     const QDBusReply<QVariantMap> info =
         connection_.call(call, QDBus::Block, callTimeLimitMilliseconds_);
-    return !info.isValid() || !info.value().isEmpty();
+    if (!info.isValid()) {
+        return ShellReachability::extensionDisabled;
+    }
+    if (info.value().isEmpty()) {
+        return ShellReachability::extensionNotInstalled;
+    }
+    switch (static_cast<int>(info.value().value(QStringLiteral("state")).toDouble())) {
+        case kExtensionError:
+            return ShellReachability::extensionFailed;
+        case kExtensionOutOfDate:
+            return ShellReachability::extensionOutOfDate;
+        default:
+            return ShellReachability::extensionDisabled;
+    }
 }
 
 bool GnomeShellWindows::readListing(const QDBusMessage& reply) {
@@ -218,6 +241,12 @@ void GnomeShellWindows::reach(ShellReachability reachability) {
             break;
         case ShellReachability::extensionNotInstalled:
             log_.write(notInstalledLine);
+            break;
+        case ShellReachability::extensionOutOfDate:
+            log_.write(outOfDateLine);
+            break;
+        case ShellReachability::extensionFailed:
+            log_.write(failedLine);
             break;
         case ShellReachability::shellMissing:
             log_.write(shellMissingLine);

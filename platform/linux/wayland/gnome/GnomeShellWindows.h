@@ -53,7 +53,7 @@ class GnomeShellWindows : public QObject, public CompositorWindows {
     void refresh();
     bool readListing(const QDBusMessage& reply);
     ShellReachability reachabilityAfter(const QDBusMessage& reply);
-    bool shellKnowsExtension();
+    ShellReachability extensionReachability();
     void reach(ShellReachability reachability);
     void request(const char* method, std::uint64_t window);
 

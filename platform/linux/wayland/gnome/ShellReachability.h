@@ -12,6 +12,10 @@ enum class ShellReachability {
     extensionDisabled,
     // The Shell answers but does not know the extension: not installed where it looks.
     extensionNotInstalled,
+    // The Shell knows the extension but will not run it: made for other Shell versions.
+    extensionOutOfDate,
+    // The Shell tried to run the extension and it failed.
+    extensionFailed,
     // No GNOME Shell on the session bus.
     shellMissing,
     // The Shell did not answer within the time limit, or the answer made no sense.
