@@ -21,6 +21,10 @@ class AppHiding {
     // Shows every running instance again; no effect when none runs.
     virtual void unhide(const std::string& bundleID) = 0;
 
+    // Whether the backend can see the applications at all now; when it cannot, isRunning says
+    // nothing of whether they run.
+    virtual bool canSee() { return true; }
+
     // Between these two calls the caller goes over several applications at once, and nothing
     // else asks the backend meanwhile: a backend may look at the system once for all of them.
     virtual void beginPass() {}

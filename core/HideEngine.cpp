@@ -98,6 +98,10 @@ void HideEngine::reapplyAll() {
 
 void HideEngine::hideVisibleTargets() {
     const HidingPass pass(hiding_);
+    if (!hiding_.canSee()) {
+        takeUnseenTargetsForVisible();
+        return;
+    }
     std::vector<std::string> visible;
     std::set<std::string> visited;
     for (const std::string& bundleID : targets_) {
@@ -113,6 +117,16 @@ void HideEngine::hideVisibleTargets() {
         }
     }
     hideRecordedFirst(visible);
+}
+
+// Nothing can tell whether the targets run or are hidden, so each counts as visible then: what
+// reapply hides of it once it can be seen comes back on restore, as the windows of a target that
+// was visible would.
+void HideEngine::takeUnseenTargetsForVisible() {
+    for (const std::string& bundleID : targets_) {
+        previousHidden_[bundleID] = false;
+        hiddenByUs_.insert(bundleID);
+    }
 }
 
 // A crash between the record and the requests leaves a record of windows that are still on

@@ -42,6 +42,7 @@ class HideEngine {
   private:
     // Each in one pass of the backend.
     void hideVisibleTargets();
+    void takeUnseenTargetsForVisible();
     // Records `bundleIDs` as hidden by the engine, tells onChange, then hides them.
     void hideRecordedFirst(const std::vector<std::string>& bundleIDs);
     void showWhatWasHidden();

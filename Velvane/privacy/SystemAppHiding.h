@@ -20,6 +20,8 @@ class SystemAppHiding : public AppHiding {
     explicit SystemAppHiding(Workspace& workspace);
 
     bool isRunning(const std::string& bundleID) override;
+    // The workspace reaches the windows.
+    bool canSee() override { return workspace_.reachable(); }
     // Hidden only when no window of any instance is visible.
     std::optional<bool> isHidden(const std::string& bundleID) override;
     // Minimizes every visible window of every instance, and records them as willHide does.

@@ -269,5 +269,28 @@ TEST_F(HideEngineTest, ReapplyAllHidesTheVisibleTargetsOfAResumedRecord) {
     EXPECT_EQ(desktop.calls(), Calls{}) << "an inactive engine hides nothing";
 }
 
+// Privacy mode turned on while nothing can be seen (a compositor whose door is closed): every
+// target counts as visible then, so that what reapply hides once it is seen comes back on
+// restore.
+TEST_F(HideEngineTest, TargetsThatCannotBeSeenAtActivationComeBackOnRestore) {
+    desktop.setSeen(false);
+    engine.activate({"A", "B", "C"});
+    EXPECT_EQ(desktop.calls(), Calls{}) << "nothing to ask";
+    EXPECT_EQ(
+        engine.record(),
+        (HideEngineRecord{
+            true, {"A", "B", "C"}, {"A", "B", "C"}, {{"A", false}, {"B", false}, {"C", false}}}));
+
+    desktop.setSeen(true);
+    desktop.launch("C");
+    EXPECT_TRUE(engine.reapply("A"));
+    EXPECT_TRUE(engine.reapply("C"));
+    desktop.clearCalls();
+    engine.deactivate();
+    EXPECT_EQ(desktop.calls(), (Calls{"unhide(A)", "unhide(B)", "unhide(C)"}));
+    EXPECT_FALSE(desktop.hidden("A"));
+    EXPECT_FALSE(desktop.hidden("C"));
+}
+
 }  // namespace
 }  // namespace velvane

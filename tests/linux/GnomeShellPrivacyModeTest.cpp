@@ -159,6 +159,32 @@ TEST_F(GnomeShellPrivacyModeTest, ARestoreWhileTheExtensionIsAwayIsFinishedWhenI
     EXPECT_TRUE(hiding->pendingRestores().windows.empty());
 }
 
+// Privacy mode turned on while the extension is away: once it is back, the private windows on
+// screen are hidden, and Restore shows them again; a window the user had minimized stays so.
+TEST_F(GnomeShellPrivacyModeTest, WindowsHiddenAfterTheExtensionCameBackAreRestored) {
+    WorkspaceObserver observer(*workspace);
+    observer.onAppAppeared = [&](const std::string& bundleID) { engine->reapply(bundleID); };
+    observer.start();
+    const auto notes = windowIdOf(startNotes());
+    const auto diary = windowIdOf(startXterm("Diary"));
+    const auto minimizedDiary = windowIdOf(startXterm("Diary"));
+    ASSERT_TRUE(shell->ask("Minimize", minimizedDiary));
+    ASSERT_TRUE(waitForShell([&] { return shellMinimized(minimizedDiary) == true; }));
+    ASSERT_TRUE(shell->setExtensionEnabled(false));
+    ASSERT_TRUE(waitForShell([&] { return !windows->available(); }));
+
+    fixEverything(privateApps);
+    ASSERT_TRUE(shell->setExtensionEnabled(true));
+    EXPECT_TRUE(waitForShell([&] {
+        return allMinimized({notes, diary});
+    })) << "the private windows were hidden once they could be seen";
+    engine->deactivate();
+    EXPECT_TRUE(waitForShell([&] {
+        return noneMinimized({notes, diary});
+    })) << "Restore showed what privacy mode had hidden";
+    EXPECT_EQ(shellMinimized(minimizedDiary), true);
+}
+
 // The Shell's window tracker takes xterm -class VelXTerm for Debian's xterm (its instance is
 // "xterm"); its word is one hint among the window's own, and the class decides.
 TEST_F(GnomeShellPrivacyModeTest, AnXtermOfAPrivateClassIsHiddenBesideDebiansXtermEntry) {

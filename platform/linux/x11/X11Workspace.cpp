@@ -122,6 +122,10 @@ void X11Workspace::stopObserving(Token token) {
     observers_.remove(token);
 }
 
+bool X11Workspace::reachable() {
+    return connection_->isUsable();
+}
+
 void X11Workspace::preferApplications(const std::vector<std::string>& bundleIDs) {
     applications_.preferApplications(bundleIDs);
 }

@@ -61,6 +61,8 @@ class X11Workspace : public Workspace {
     Token observeActivations(Observer observer) override;
     void stopObserving(Token token) override;
 
+    // The display's connection is usable.
+    bool reachable() override;
     void preferApplications(const std::vector<std::string>& bundleIDs) override;
 
     // Reads the desktop entries again only when the applications folders changed.

@@ -35,7 +35,7 @@ void RecordingAppHiding::record(const char* operation, const std::string& bundle
 
 bool RecordingAppHiding::isRunning(const std::string& bundleID) {
     record("isRunning", bundleID);
-    return running_.contains(bundleID);
+    return seen_ && running_.contains(bundleID);
 }
 
 std::optional<bool> RecordingAppHiding::isHidden(const std::string& bundleID) {

@@ -23,6 +23,9 @@ class RecordingAppHiding : public AppHiding {
     void userHides(const std::string& bundleID);
 
     bool hidden(const std::string& bundleID) const { return hidden_.contains(bundleID); }
+    // Unseen, nothing runs as far as the engine can tell.
+    void setSeen(bool seen) { seen_ = seen; }
+    bool canSee() override { return seen_; }
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 
@@ -38,6 +41,7 @@ class RecordingAppHiding : public AppHiding {
     std::set<std::string> hidden_;
     std::set<std::string> vanishing_;
     std::vector<std::string> calls_;
+    bool seen_ = true;
 };
 
 }  // namespace velvane::testing
