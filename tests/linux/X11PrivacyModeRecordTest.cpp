@@ -113,21 +113,6 @@ class X11PrivacyModeRecordTest : public X11WorkspaceFixture {
         return windows;
     }
 
-    void minimizeAsTheUser(std::uint32_t window) {
-        probe->iconify(window);
-        ASSERT_TRUE(waitUntil([&] { return probe->isIconic(window); }));
-    }
-
-    bool allIconic(const Windows& windows) {
-        return std::all_of(windows.begin(), windows.end(),
-                           [&](std::uint32_t w) { return probe->isIconic(w); });
-    }
-
-    bool noneIconic(const Windows& windows) {
-        return std::none_of(windows.begin(), windows.end(),
-                            [&](std::uint32_t w) { return probe->isIconic(w); });
-    }
-
     std::optional<std::string> storedRecord() const {
         return desktopState.data(PrivacyModeJournal::recordKey);
     }

@@ -51,11 +51,6 @@ class X11PrivacyModeTest : public X11WorkspaceFixture {
         engine = std::make_unique<HideEngine>(*hiding);
     }
 
-    void minimizeAsTheUser(std::uint32_t window) {
-        probe->iconify(window);
-        ASSERT_TRUE(waitUntil([&] { return probe->isIconic(window); }));
-    }
-
     void fixEverything(const std::vector<TargetApp>& targets) {
         Preferences preferences;
         preferences.targetApps = targets;
@@ -70,16 +65,6 @@ class X11PrivacyModeTest : public X11WorkspaceFixture {
             windows.push_back(static_cast<std::uint32_t>(instance.windows.front()));
         }
         return windows;
-    }
-
-    bool allIconic(const Windows& windows) {
-        return std::all_of(windows.begin(), windows.end(),
-                           [&](std::uint32_t w) { return probe->isIconic(w); });
-    }
-
-    bool noneIconic(const Windows& windows) {
-        return std::none_of(windows.begin(), windows.end(),
-                            [&](std::uint32_t w) { return probe->isIconic(w); });
     }
 
     InMemoryDefaultsDatabase defaults;

@@ -101,6 +101,22 @@ class X11WorkspaceFixture : public ::testing::Test {
             << " did not get the focus";
     }
 
+    // Minimizes a window as a taskbar does and waits until the window manager has.
+    void minimizeAsTheUser(std::uint32_t window) {
+        probe->iconify(window);
+        ASSERT_TRUE(waitUntil([&] { return probe->isIconic(window); }));
+    }
+
+    bool allIconic(const std::vector<std::uint32_t>& windows) {
+        return std::all_of(windows.begin(), windows.end(),
+                           [&](std::uint32_t w) { return probe->isIconic(w); });
+    }
+
+    bool noneIconic(const std::vector<std::uint32_t>& windows) {
+        return std::none_of(windows.begin(), windows.end(),
+                            [&](std::uint32_t w) { return probe->isIconic(w); });
+    }
+
     static void writeFile(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;

@@ -129,14 +129,24 @@ TEST_F(X11WorkspaceTest, ActivateBringsTheInstanceToTheFrontAndMakesItFrontmost)
     EXPECT_EQ(workspace->menuBarOwningApplication(), frontmost);
 }
 
+// Restoring gives the focus back to the window that had it; the activation after it is what
+// makes the instance frontmost. Each is waited for in turn, so that the focus the restore gives
+// back cannot be taken for the end.
 TEST_F(X11WorkspaceTest, ActivatingAHiddenInstanceShowsIt) {
     XTestClient& client = startApplication("eta", "Eta");
     startApplication("theta", "Theta");
     const auto window = firstWindow("Eta");
+    const auto other = firstWindow("Theta");
+    probe->activate(other);
+    ASSERT_TRUE(waitUntil([&] { return probe->activeWindow() == other; }));
     workspace->hide(firstInstance("Eta"));
     ASSERT_TRUE(waitUntil([&] { return probe->isIconic(static_cast<std::uint32_t>(window)); }));
 
     workspace->restoreWindows({window});
+    ASSERT_TRUE(waitUntil([&] {
+        return !probe->isIconic(static_cast<std::uint32_t>(window)) &&
+               probe->activeWindow() == other;
+    })) << "the restore gave the focus back";
     workspace->activateIgnoringOtherApps(firstInstance("Eta"));
     EXPECT_TRUE(waitUntil([&] { return probe->activeWindow() == window; }));
     EXPECT_FALSE(probe->isIconic(static_cast<std::uint32_t>(window)));
