@@ -47,6 +47,87 @@ class NoSettingsLinks : public SettingsLinks {
     void open(std::string_view) override {}
 };
 
+// Velvane's delegate over the Shell's windows, its PipeWire's casts and its notification server,
+// with the private applications Notes and Diary and automatic detection on.
+class VelvaneOnShell {
+  public:
+    VelvaneOnShell(CompositorWindows& windows, const std::string& busAddress, SystemLog& log,
+                   const std::vector<TargetApp>& privateApps)
+        : saved((savePreferences(store, privateApps), true)),
+          workspace(windows, ::getpid()),
+          systemInfo(windows),
+          watcher(log),
+          notificationCenter(busAddress, 5s),
+          delegate(services(log)) {
+        delegate.applicationDidFinishLaunching();
+    }
+
+    static void savePreferences(PreferencesStore& store, const std::vector<TargetApp>& apps) {
+        Preferences preferences;
+        preferences.targetApps = apps;
+        preferences.hasOnboarded = true;
+        preferences.autoDetectEnabled = true;
+        preferences.autoDetectMode = AutoDetectMode::activateAndNotify;
+        store.save(preferences);
+    }
+
+    InMemoryDefaultsDatabase defaults;
+    PreferencesStore store{defaults};
+    bool saved;
+    CompositorWorkspace workspace;
+    CompositorSystemInfo systemInfo;
+    PipeWireScreenCastWatcher watcher;
+    FreedesktopNotificationCenter notificationCenter;
+    std::vector<std::string> record;
+    InMemoryDefaultsDatabase desktopState;
+    RecordingProcessRunner processes;
+    QtMainQueue mainQueue;
+    SystemClock clock;
+    NoSettingsLinks settingsLinks;
+    RecordingStatusItem statusItem;
+    RecordingPopover popover{record};
+    ManualPointerObserver pointer;
+    ScriptedScreens screens;
+    ScriptedSaveDialog saveDialog;
+    RecordingCamera camera{record};
+    RecordingMicrophone microphone{record};
+    FakeGlobalShortcutService shortcuts;
+    AppDelegate delegate;
+
+  private:
+    AppServices services(SystemLog& log) {
+        return AppServices{
+            .workspace = workspace,
+            .defaults = defaults,
+            .desktop = {processes, DesktopEnvironment::other, desktopState, "/nonexistent/Desktop"},
+            .mainQueue = mainQueue,
+            .clock = clock,
+            .settingsLinks = settingsLinks,
+            .statusItem = statusItem,
+            .popover = popover,
+            .pointerObserver = pointer,
+            .screens = screens,
+            .saveDialog = saveDialog,
+            .camera = camera,
+            .microphone = microphone,
+            .compatibility = {systemInfo, workspace, [] { return true; }, [] { return true; }},
+            .makeWizardWindow = [this](OnboardingViewModel&) -> std::unique_ptr<WizardWindow> {
+                return std::make_unique<RecordingWizardWindow>(record);
+            },
+            .statusImageFolder = QStringLiteral(":/velvane/status"),
+            .version = QStringLiteral("1.0"),
+            .terminate = [] {},
+            .notificationCenter = &notificationCenter,
+            .notificationsEnabled = true,
+            .screenWatcherQuery = &watcher,
+            .shortcuts = &shortcuts,
+            .log = &log,
+            .makeSettingsWindow = {},
+            .loginItems = nullptr,
+        };
+    }
+};
+
 // GNOME Shell whose screen casts go to a private PipeWire, with the harness's notification
 // server on the Shell's bus ahead of the Shell's own.
 class GnomeShellShareDetectionTest : public GnomeShellFixture {
@@ -101,6 +182,8 @@ class GnomeShellShareDetectionTest : public GnomeShellFixture {
         return std::nullopt;
     }
 
+    static std::vector<TargetApp> privateApps() { return {{notesID, "Notes"}, {diaryID, "Diary"}}; }
+
     std::unique_ptr<PipeWireHarness> pipeWire;
     std::unique_ptr<TestNotificationServer> notices;
 };
@@ -130,63 +213,8 @@ TEST_F(GnomeShellShareDetectionTest, AScreenCastTurnsPrivacyModeOnUntilItEnds) {
     const auto other = waitForWindowOf(startXterm("Other"));
     ASSERT_TRUE(notes && diary && other);
 
-    InMemoryDefaultsDatabase defaults;
-    PreferencesStore store(defaults);
-    Preferences preferences;
-    preferences.targetApps = {{notesID, "Notes"}, {diaryID, "Diary"}};
-    preferences.hasOnboarded = true;
-    preferences.autoDetectEnabled = true;
-    preferences.autoDetectMode = AutoDetectMode::activateAndNotify;
-    store.save(preferences);
-
-    CompositorWorkspace workspace(*windows, ::getpid());
-    CompositorSystemInfo systemInfo(*windows);
-    PipeWireScreenCastWatcher watcher(log);
-    FreedesktopNotificationCenter notificationCenter(shell->busAddress(), 5s);
-    std::vector<std::string> record;
-    InMemoryDefaultsDatabase desktopState;
-    RecordingProcessRunner processes;
-    QtMainQueue mainQueue;
-    SystemClock clock;
-    NoSettingsLinks settingsLinks;
-    RecordingStatusItem statusItem;
-    RecordingPopover popover{record};
-    ManualPointerObserver pointer;
-    ScriptedScreens screens;
-    ScriptedSaveDialog saveDialog;
-    RecordingCamera camera{record};
-    RecordingMicrophone microphone{record};
-    FakeGlobalShortcutService shortcuts;
-    AppDelegate delegate(AppServices{
-        .workspace = workspace,
-        .defaults = defaults,
-        .desktop = {processes, DesktopEnvironment::other, desktopState, "/nonexistent/Desktop"},
-        .mainQueue = mainQueue,
-        .clock = clock,
-        .settingsLinks = settingsLinks,
-        .statusItem = statusItem,
-        .popover = popover,
-        .pointerObserver = pointer,
-        .screens = screens,
-        .saveDialog = saveDialog,
-        .camera = camera,
-        .microphone = microphone,
-        .compatibility = {systemInfo, workspace, [] { return true; }, [] { return true; }},
-        .makeWizardWindow = [&](OnboardingViewModel&) -> std::unique_ptr<WizardWindow> {
-            return std::make_unique<RecordingWizardWindow>(record);
-        },
-        .statusImageFolder = QStringLiteral(":/velvane/status"),
-        .version = QStringLiteral("1.0"),
-        .terminate = [] {},
-        .notificationCenter = &notificationCenter,
-        .notificationsEnabled = true,
-        .screenWatcherQuery = &watcher,
-        .shortcuts = &shortcuts,
-        .log = &log,
-        .makeSettingsWindow = {},
-        .loginItems = nullptr,
-    });
-    delegate.applicationDidFinishLaunching();
+    VelvaneOnShell velvane(*windows, shell->busAddress(), log, privateApps());
+    AppDelegate& delegate = velvane.delegate;
     EXPECT_FALSE(delegate.isPrivacyModeActive());
 
     GnomeShellScreenCast cast(shell->bus());
@@ -207,6 +235,34 @@ TEST_F(GnomeShellShareDetectionTest, AScreenCastTurnsPrivacyModeOnUntilItEnds) {
         return noneMinimized({notes->id, diary->id});
     })) << "the end of the cast turned off what it had turned on";
     EXPECT_FALSE(delegate.isPrivacyModeActive());
+}
+
+// A share while the extension is away still turns privacy mode on, but the notice says that it
+// could not hide the applications; once the extension is back, their windows are hidden.
+TEST_F(GnomeShellShareDetectionTest, AShareWhileTheExtensionIsAwaySaysPrivacyModeCouldNotHide) {
+    const auto notes = waitForWindowOf(startNotes());
+    ASSERT_TRUE(notes.has_value());
+    ASSERT_TRUE(shell->setExtensionEnabled(false));
+    ASSERT_TRUE(waitForShell([&] { return !windows->available(); }));
+    VelvaneOnShell velvane(*windows, shell->busAddress(), log, privateApps());
+
+    GnomeShellScreenCast cast(shell->bus());
+    std::optional<ReceivedNotice> shown;
+    EXPECT_TRUE(waitForShell([&] {
+        return (shown = notice(QStringLiteral("Privacy mode can't hide your apps"))).has_value();
+    })) << shell->log();
+    EXPECT_EQ(shown.value_or(ReceivedNotice{}).body,
+              QStringLiteral("Velvane can't reach your windows right now. Close private apps "
+                             "before you share."));
+    EXPECT_FALSE(notice(QStringLiteral("Privacy mode on")).has_value());
+    EXPECT_TRUE(velvane.delegate.isPrivacyModeActive());
+
+    ASSERT_TRUE(shell->setExtensionEnabled(true));
+    EXPECT_TRUE(waitForShell([&] { return shellMinimized(notes->id) == true; }))
+        << "hidden once the extension is back";
+    cast.stop();
+    EXPECT_TRUE(waitForShell([&] { return shellMinimized(notes->id) == false; }))
+        << "and shown again when the share ends";
 }
 
 }  // namespace
