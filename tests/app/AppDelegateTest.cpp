@@ -24,6 +24,7 @@
 #include "tests/support/fakes/FixedSystemInfo.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/ManualPointerObserver.h"
+#include "tests/support/fakes/NoSettingsLinks.h"
 #include "tests/support/fakes/RecordingCamera.h"
 #include "tests/support/fakes/RecordingMicrophone.h"
 #include "tests/support/fakes/RecordingNotificationCenter.h"
@@ -63,11 +64,6 @@ const StatusItemEvent kRightClick{StatusItemEvent::Kind::rightMouseUp, false};
 constexpr std::size_t kShareMonitorTimer = 1U;
 // The building of the next panel, waiting for idle time.
 constexpr std::size_t kPanelPreparation = 1U;
-
-class NoSettingsLinks : public SettingsLinks {
-  public:
-    void open(std::string_view) override {}
-};
 
 // A window that records the keys that reach it.
 class KeyWindow : public QWindow {
@@ -217,7 +213,7 @@ class AppDelegateTest : public ::testing::Test {
     testing::RecordingProcessRunner processes;
     testing::VirtualClock clock;
     testing::VirtualMainQueue mainQueue{clock};
-    NoSettingsLinks settingsLinks;
+    testing::NoSettingsLinks settingsLinks;
     testing::RecordingStatusItem statusItem;
     testing::RecordingPopover popover{log};
     testing::ManualPointerObserver pointer;

@@ -7,6 +7,7 @@
 #include "tests/support/fakes/FakeWorkspace.h"
 #include "tests/support/fakes/FixedSystemInfo.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/NoSettingsLinks.h"
 #include "tests/support/fakes/RecordingCamera.h"
 #include "tests/support/fakes/RecordingMicrophone.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
@@ -18,11 +19,6 @@ namespace velvane {
 namespace {
 
 using Log = std::vector<std::string>;
-
-class NoSettingsLinks : public SettingsLinks {
-  public:
-    void open(std::string_view) override {}
-};
 
 // A controller over a wizard that starts at the camera step, with recording devices and
 // windows.
@@ -48,7 +44,7 @@ class OnboardingWindowControllerTest : public ::testing::Test {
     testing::InMemoryDefaultsDatabase desktopState;
     testing::FixedSystemInfo system{14};
     testing::FakeWorkspace workspace;
-    NoSettingsLinks settingsLinks;
+    testing::NoSettingsLinks settingsLinks;
     testing::VirtualClock clock;
     testing::VirtualMainQueue mainQueue{clock};
     std::vector<testing::RecordingWizardWindow*> windows;

@@ -9,6 +9,7 @@
 #include "tests/support/fakes/FakeWorkspace.h"
 #include "tests/support/fakes/FixedSystemInfo.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
+#include "tests/support/fakes/NoSettingsLinks.h"
 #include "tests/support/fakes/RecordingCamera.h"
 #include "tests/support/fakes/RecordingMicrophone.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
@@ -17,11 +18,6 @@
 
 namespace velvane {
 namespace {
-
-class NoSettingsLinks : public SettingsLinks {
-  public:
-    void open(std::string_view) override {}
-};
 
 // The wizard's window on Qt's offscreen platform, over a model with recording devices.
 class QuickWizardWindowTest : public ::testing::Test {
@@ -33,7 +29,7 @@ class QuickWizardWindowTest : public ::testing::Test {
     testing::InMemoryDefaultsDatabase desktopState;
     testing::FixedSystemInfo system{14};
     testing::FakeWorkspace workspace;
-    NoSettingsLinks settingsLinks;
+    testing::NoSettingsLinks settingsLinks;
     testing::VirtualClock clock;
     testing::VirtualMainQueue mainQueue{clock};
     OnboardingViewModel vm{

@@ -15,24 +15,13 @@
 #include <unistd.h>
 
 #include "Velvane/app/AppDelegate.h"
-#include "Velvane/runtime/QtMainQueue.h"
-#include "Velvane/runtime/SystemClock.h"
 #include "platform/linux/dbus/FreedesktopNotificationCenter.h"
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/wayland/CompositorSystemInfo.h"
 #include "platform/linux/wayland/CompositorWorkspace.h"
 #include "tests/linux/GnomeShellFixture.h"
-#include "tests/support/fakes/FakeGlobalShortcutService.h"
+#include "tests/linux/VelvaneOverWorkspace.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
-#include "tests/support/fakes/ManualPointerObserver.h"
-#include "tests/support/fakes/RecordingCamera.h"
-#include "tests/support/fakes/RecordingMicrophone.h"
-#include "tests/support/fakes/RecordingPopover.h"
-#include "tests/support/fakes/RecordingProcessRunner.h"
-#include "tests/support/fakes/RecordingStatusItem.h"
-#include "tests/support/fakes/RecordingWizardWindow.h"
-#include "tests/support/fakes/ScriptedSaveDialog.h"
-#include "tests/support/fakes/ScriptedScreens.h"
 #include "tests/support/harness/GnomeShellScreenCast.h"
 #include "tests/support/harness/PipeWireHarness.h"
 #include "tests/support/harness/TestNotificationServer.h"
@@ -42,13 +31,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NoSettingsLinks : public SettingsLinks {
-  public:
-    void open(std::string_view) override {}
-};
-
-// Velvane's delegate over the Shell's windows, its PipeWire's casts and its notification server,
-// with the private applications Notes and Diary and automatic detection on.
+// Velvane over the Shell's windows, its PipeWire's casts and its notification server, with these
+// private applications and automatic detection on.
 class VelvaneOnShell {
   public:
     VelvaneOnShell(CompositorWindows& windows, const std::string& busAddress, SystemLog& log,
@@ -58,9 +42,8 @@ class VelvaneOnShell {
           systemInfo(windows),
           watcher(log),
           notificationCenter(busAddress, 5s),
-          delegate(services(log)) {
-        delegate.applicationDidFinishLaunching();
-    }
+          velvane({workspace, systemInfo, defaults, state, log, &notificationCenter, &watcher}),
+          delegate(velvane.delegate) {}
 
     static void savePreferences(PreferencesStore& store, const std::vector<TargetApp>& apps) {
         Preferences preferences;
@@ -73,59 +56,14 @@ class VelvaneOnShell {
 
     InMemoryDefaultsDatabase defaults;
     PreferencesStore store{defaults};
+    InMemoryDefaultsDatabase state;
     bool saved;
     CompositorWorkspace workspace;
     CompositorSystemInfo systemInfo;
     PipeWireScreenCastWatcher watcher;
     FreedesktopNotificationCenter notificationCenter;
-    std::vector<std::string> record;
-    InMemoryDefaultsDatabase desktopState;
-    RecordingProcessRunner processes;
-    QtMainQueue mainQueue;
-    SystemClock clock;
-    NoSettingsLinks settingsLinks;
-    RecordingStatusItem statusItem;
-    RecordingPopover popover{record};
-    ManualPointerObserver pointer;
-    ScriptedScreens screens;
-    ScriptedSaveDialog saveDialog;
-    RecordingCamera camera{record};
-    RecordingMicrophone microphone{record};
-    FakeGlobalShortcutService shortcuts;
-    AppDelegate delegate;
-
-  private:
-    AppServices services(SystemLog& log) {
-        return AppServices{
-            .workspace = workspace,
-            .defaults = defaults,
-            .desktop = {processes, DesktopEnvironment::other, desktopState, "/nonexistent/Desktop"},
-            .mainQueue = mainQueue,
-            .clock = clock,
-            .settingsLinks = settingsLinks,
-            .statusItem = statusItem,
-            .popover = popover,
-            .pointerObserver = pointer,
-            .screens = screens,
-            .saveDialog = saveDialog,
-            .camera = camera,
-            .microphone = microphone,
-            .compatibility = {systemInfo, workspace, [] { return true; }, [] { return true; }},
-            .makeWizardWindow = [this](OnboardingViewModel&) -> std::unique_ptr<WizardWindow> {
-                return std::make_unique<RecordingWizardWindow>(record);
-            },
-            .statusImageFolder = QStringLiteral(":/velvane/status"),
-            .version = QStringLiteral("1.0"),
-            .terminate = [] {},
-            .notificationCenter = &notificationCenter,
-            .notificationsEnabled = true,
-            .screenWatcherQuery = &watcher,
-            .shortcuts = &shortcuts,
-            .log = &log,
-            .makeSettingsWindow = {},
-            .loginItems = nullptr,
-        };
-    }
+    VelvaneOverWorkspace velvane;
+    AppDelegate& delegate;
 };
 
 // GNOME Shell whose screen casts go to a private PipeWire, with the harness's notification

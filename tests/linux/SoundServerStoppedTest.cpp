@@ -27,6 +27,7 @@
 #include "tests/support/fakes/FixedSystemInfo.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
 #include "tests/support/fakes/ManualPointerObserver.h"
+#include "tests/support/fakes/NoSettingsLinks.h"
 #include "tests/support/fakes/RecordingNotificationCenter.h"
 #include "tests/support/fakes/RecordingPopover.h"
 #include "tests/support/fakes/RecordingProcessRunner.h"
@@ -56,11 +57,6 @@ constexpr auto kHang = 3s;
 constexpr auto kSettle = 300ms;
 const ScreenArea kScreen{QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 1050)};
 const StatusItemEvent kLeftClick{StatusItemEvent::Kind::leftMouseUp, false};
-
-class NoSettingsLinks : public SettingsLinks {
-  public:
-    void open(std::string_view) override {}
-};
 
 // Runs the event loop of the GUI thread for a while, without sleeping outside it.
 void runEventLoop(std::chrono::milliseconds length) {
@@ -222,7 +218,7 @@ class SoundServerStoppedTest : public ::testing::Test {
     testing::InMemoryDefaultsDatabase desktopState;
     testing::FakeWorkspace workspace;
     testing::RecordingProcessRunner processes;
-    NoSettingsLinks settingsLinks;
+    testing::NoSettingsLinks settingsLinks;
     testing::RecordingStatusItem statusItem;
     testing::RecordingPopover popover{log};
     testing::ManualPointerObserver pointer;

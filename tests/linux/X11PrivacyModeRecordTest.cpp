@@ -11,35 +11,19 @@
 
 #include "Velvane/app/AppDelegate.h"
 #include "Velvane/privacy/PrivacyModeJournal.h"
-#include "Velvane/runtime/QtMainQueue.h"
-#include "Velvane/runtime/SystemClock.h"
 #include "core/PrivacyModeRecordCodec.h"
 #include "tests/linux/CrashPointWorkspace.h"
+#include "tests/linux/VelvaneOverWorkspace.h"
 #include "tests/linux/X11WorkspaceFixture.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/fakes/FakeGlobalShortcutService.h"
 #include "tests/support/fakes/FixedSystemInfo.h"
 #include "tests/support/fakes/InMemoryDefaultsDatabase.h"
-#include "tests/support/fakes/ManualPointerObserver.h"
-#include "tests/support/fakes/RecordingCamera.h"
-#include "tests/support/fakes/RecordingMicrophone.h"
-#include "tests/support/fakes/RecordingPopover.h"
-#include "tests/support/fakes/RecordingProcessRunner.h"
-#include "tests/support/fakes/RecordingStatusItem.h"
 #include "tests/support/fakes/RecordingSystemLog.h"
-#include "tests/support/fakes/RecordingWizardWindow.h"
-#include "tests/support/fakes/ScriptedSaveDialog.h"
-#include "tests/support/fakes/ScriptedScreens.h"
 
 namespace velvane::testing {
 namespace {
 
 using Windows = std::vector<std::uint32_t>;
-
-class NoSettingsLinks : public SettingsLinks {
-  public:
-    void open(std::string_view) override {}
-};
 
 // Velvane's delegate over the X11 workspace, with fakes for everything but the windows and a
 // state database that outlives each run. The private application is "Diary".
@@ -64,43 +48,16 @@ class X11PrivacyModeRecordTest : public X11WorkspaceFixture {
 
     void startVelvane() {
         crashPoint = std::make_unique<CrashPointWorkspace>(*workspace);
-        delegate = std::make_unique<AppDelegate>(AppServices{
-            .workspace = *crashPoint,
-            .defaults = defaults,
-            .desktop = {processes, DesktopEnvironment::other, desktopState, "/nonexistent/Desktop"},
-            .mainQueue = mainQueue,
-            .clock = clock,
-            .settingsLinks = settingsLinks,
-            .statusItem = statusItem,
-            .popover = popover,
-            .pointerObserver = pointer,
-            .screens = screens,
-            .saveDialog = saveDialog,
-            .camera = camera,
-            .microphone = microphone,
-            .compatibility = {systemInfo, *crashPoint, [] { return true; }, [] { return true; }},
-            .makeWizardWindow = [this](OnboardingViewModel&) -> std::unique_ptr<WizardWindow> {
-                return std::make_unique<RecordingWizardWindow>(record);
-            },
-            .statusImageFolder = QStringLiteral(":/velvane/status"),
-            .version = QStringLiteral("1.0"),
-            .terminate = [] {},
-            .notificationCenter = nullptr,
-            .notificationsEnabled = false,
-            .screenWatcherQuery = nullptr,
-            .shortcuts = &shortcuts,
-            .log = &log,
-            .makeSettingsWindow = {},
-            .loginItems = nullptr,
-            .catalogQueue = nullptr,
-        });
-        delegate->applicationDidFinishLaunching();
+        velvane = std::make_unique<VelvaneOverWorkspace>(
+            VelvaneOverWorkspace::Services{*crashPoint, systemInfo, defaults, desktopState, log});
+        delegate = &velvane->delegate;
     }
 
     // The run ends without a word, as a killed process does, and the next one sees the display
     // afresh.
     void stopVelvane() {
-        delegate.reset();
+        delegate = nullptr;
+        velvane.reset();
         crashPoint.reset();
         workspace = std::make_unique<X11Workspace>();
     }
@@ -120,23 +77,11 @@ class X11PrivacyModeRecordTest : public X11WorkspaceFixture {
     InMemoryDefaultsDatabase defaults;
     PreferencesStore store{defaults};
     InMemoryDefaultsDatabase desktopState;
-    RecordingProcessRunner processes;
-    QtMainQueue mainQueue;
-    SystemClock clock;
-    NoSettingsLinks settingsLinks;
-    std::vector<std::string> record;
-    RecordingStatusItem statusItem;
-    RecordingPopover popover{record};
-    ManualPointerObserver pointer;
-    ScriptedScreens screens;
-    ScriptedSaveDialog saveDialog;
-    RecordingCamera camera{record};
-    RecordingMicrophone microphone{record};
     FixedSystemInfo systemInfo{14};
-    FakeGlobalShortcutService shortcuts;
     RecordingSystemLog log;
     std::unique_ptr<CrashPointWorkspace> crashPoint;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<VelvaneOverWorkspace> velvane;
+    AppDelegate* delegate = nullptr;
 };
 
 struct CrashCase {
