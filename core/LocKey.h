@@ -149,11 +149,13 @@ enum class LocKey {
     privateAppsUnreachable,
     privacyOnUnreachedTitle,
     privacyOnUnreachedBody,
+    privacyLostTitle,
+    privacyLostBody,
 };
 
 template <>
 struct RawValues<LocKey> {
-    static constexpr std::array<std::string_view, 139> texts = {
+    static constexpr std::array<std::string_view, 141> texts = {
         "readyForCall",
         "youAreReady",
         "needsAttention",
@@ -293,6 +295,8 @@ struct RawValues<LocKey> {
         "privateAppsUnreachable",
         "privacyOnUnreachedTitle",
         "privacyOnUnreachedBody",
+        "privacyLostTitle",
+        "privacyLostBody",
     };
 };
 

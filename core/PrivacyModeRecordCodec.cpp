@@ -86,6 +86,12 @@ HiddenWindowsRecord readHidden(const json& document) {
     return hidden;
 }
 
+// Absent in the records of older runs.
+std::string optionalText(const json& document, const char* name) {
+    const auto found = document.find(name);
+    return found == document.end() ? std::string() : text(*found);
+}
+
 json windowsJson(const HiddenWindowsRecord& hidden) {
     json windows = json::object();
     for (const auto& [bundleID, list] : hidden.windows) {
@@ -111,7 +117,8 @@ std::optional<PrivacyModeRecord> decode(std::string_view document) {
             return std::nullopt;
         }
         return PrivacyModeRecord{text(member(parsed, "display")), readEngine(parsed),
-                                 readHidden(parsed)};
+                                 readHidden(parsed), optionalText(parsed, "session"),
+                                 optionalText(parsed, "windowSystem")};
     } catch (const Malformed&) {
         return std::nullopt;
     }
@@ -125,6 +132,8 @@ std::optional<std::string> encode(const PrivacyModeRecord& record) {
     const json document = {
         {"format", kFormat},
         {"display", record.display},
+        {"session", record.session},
+        {"windowSystem", record.windowSystem},
         {"active", record.engine.isActive},
         {"targets", record.engine.targets},
         {"hiddenByUs", record.engine.hiddenByUs},

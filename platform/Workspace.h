@@ -44,6 +44,10 @@ class Workspace {
     virtual std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) = 0;
     // The name of the display the workspace sees; empty when it sees none.
     virtual std::string displayName() = 0;
+    // Names this run of the window system where its window handles do not outlive it (a Wayland
+    // compositor restarted on the same display gives its windows new ones); empty where they do,
+    // as on X11, or while it cannot be told.
+    virtual std::string windowSystemInstance() { return {}; }
 
     virtual std::optional<AppInstance> frontmostApplication() = 0;
     virtual std::optional<AppInstance> menuBarOwningApplication() = 0;

@@ -15,6 +15,7 @@
 #include "Velvane/panel/SystemLanguage.h"
 #include "Velvane/privacy/FixEverything.h"
 #include "Velvane/shell/PopoverPlacement.h"
+#include "core/LoginSessionKinship.h"
 #include "core/PrivacyModeRecordScope.h"
 
 namespace velvane {
@@ -95,6 +96,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     // set; the popover window is frameless, light and closed only by the rules below.
     installReadinessProviders();
     targetBundleIDs();
+    if (notifier_) {
+        notifier_->languageProvider = [self = QPointer(this)] {
+            return self ? self->currentLang() : std::string("en");
+        };
+    }
     resumePrivacyMode();
     services_.popover.setClosedHandler([self = QPointer(this)] {
         if (self) {
@@ -110,11 +116,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     installMonitors();
     observeReappearingApps();
     startShortcut();
-    if (notifier_) {
-        notifier_->languageProvider = [self = QPointer(this)] {
-            return self ? self->currentLang() : std::string("en");
-        };
-    }
     setupAutoDetection();
     schedulePanelPreparation();
 }
@@ -272,29 +273,62 @@ void AppDelegate::logLine(const std::string& line) const {
 // A record of this display whose windows still exist was left by an earlier run of this
 // session, after a crash or a quit: privacy mode goes on where it left off, over the
 // applications that are private now only, and hides what is on screen of them (a run that ended
-// while it was hiding). Any other record, from another display or an earlier session, is
-// dropped, so that privacy mode never starts on by surprise. An off record stays as it is, so an
-// ordinary start writes nothing.
+// while it was hiding, or windows that came back with a restarted compositor). Any other record,
+// from another display or an earlier session, is dropped, so that privacy mode never starts on
+// by surprise; the user is told when one of this session is, since privacy mode then ends
+// without their word. An off record stays as it is, so an ordinary start writes nothing.
 void AppDelegate::resumePrivacyMode() {
     const std::optional<PrivacyModeRecord> record = journal_.load();
     if (record && !record->engine.isActive) {
         resumePendingRestores(*record);
         return;
     }
-    if (record && record->display == services_.workspace.displayName()) {
+    const LoginSessionKinship session =
+        record ? kinshipOf(record->session, services_.loginSession) : LoginSessionKinship::unknown;
+    if (record && record->display == services_.workspace.displayName() &&
+        session != LoginSessionKinship::other) {
         const std::vector<std::string> targets = targetBundleIDs();
         const std::set<std::string> privateNow(targets.begin(), targets.end());
         logApplicationsLeftOut(PrivacyModeRecordScope::applicationsOutside(*record, privateNow));
         const PrivacyModeRecord limited = PrivacyModeRecordScope::limitedTo(*record, privateNow);
-        if (hiding_.resume(limited.hidden)) {
+        if (takeOverHiddenWindows(*record, limited.hidden)) {
             engine().resume(limited.engine);
             engine().reapplyAll();
             return;
+        }
+        if (session == LoginSessionKinship::same) {
+            announcePrivacyModeLost();
         }
     }
     // A dropped or damaged record is replaced by an off one.
     if (record || journal_.holdsRecord()) {
         privacyModeChanged();
+    }
+}
+
+// A compositor restarted on the same display gives its windows new handles.
+bool AppDelegate::recordedHandlesStillHold(const PrivacyModeRecord& record) {
+    const std::string now = services_.workspace.windowSystemInstance();
+    return record.windowSystem.empty() || now.empty() || record.windowSystem == now;
+}
+
+bool AppDelegate::takeOverHiddenWindows(const PrivacyModeRecord& record,
+                                        const HiddenWindowsRecord& hidden) {
+    if (recordedHandlesStillHold(record)) {
+        return hiding_.resume(hidden);
+    }
+    logLine(
+        "Velvane: el compositor se reinició desde el registro del modo privado; sus "
+        "ventanas se buscan por aplicación y proceso");
+    return hiding_.takeOver(hidden);
+}
+
+void AppDelegate::announcePrivacyModeLost() {
+    logLine(
+        "Velvane: el modo privado estaba activado, pero ya no existe ninguna de las "
+        "ventanas que ocultó; queda desactivado");
+    if (notifier_) {
+        notifier_->notifyPrivacyModeLost();
     }
 }
 
@@ -305,8 +339,13 @@ void AppDelegate::resumePendingRestores(const PrivacyModeRecord& record) {
         return;
     }
     const std::vector<std::string> targets = targetBundleIDs();
-    hiding_.resumePendingRestores(
-        PrivacyModeRecordScope::limitedTo(record, {targets.begin(), targets.end()}).hidden);
+    const HiddenWindowsRecord pending =
+        PrivacyModeRecordScope::limitedTo(record, {targets.begin(), targets.end()}).hidden;
+    if (recordedHandlesStillHold(record)) {
+        hiding_.resumePendingRestores(pending);
+    } else {
+        hiding_.takeOverPendingRestores(pending);
+    }
     finishPendingRestores();
 }
 
@@ -337,7 +376,8 @@ void AppDelegate::privacyModeChanged() {
     }
     journal_.save({services_.workspace.displayName(),
                    engine_ ? engine_->record() : HideEngineRecord{},
-                   active ? hiding_.record() : hiding_.pendingRestores()});
+                   active ? hiding_.record() : hiding_.pendingRestores(), services_.loginSession,
+                   services_.workspace.windowSystemInstance()});
 }
 
 // ---- Privacy mode and the panel's actions

@@ -99,6 +99,9 @@ class AppDelegate : public QObject {
     void resumePrivacyMode();
     void logApplicationsLeftOut(const std::set<std::string>& bundleIDs) const;
     void resumePendingRestores(const PrivacyModeRecord& record);
+    bool recordedHandlesStillHold(const PrivacyModeRecord& record);
+    bool takeOverHiddenWindows(const PrivacyModeRecord& record, const HiddenWindowsRecord& hidden);
+    void announcePrivacyModeLost();
     void finishPendingRestores();
     void privacyModeChanged();
 

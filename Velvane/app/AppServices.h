@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Velvane/desktop/DesktopContext.h"
 #include "Velvane/panel/CameraControl.h"
@@ -75,6 +76,9 @@ struct AppServices {
     LoginItems* loginItems = nullptr;
     // Where the panel reads the installed applications; none: on the GUI thread.
     BackgroundQueue* catalogQueue = nullptr;
+    // Names the login session of this run; empty when it cannot be told. Privacy mode's record
+    // of another session is never taken for this one's.
+    std::string loginSession = {};
 };
 
 }  // namespace velvane

@@ -173,6 +173,7 @@ int run(QApplication& application, LinuxPlatform& platform) {
             [&platform](SettingsModel& settings) { return makeSettingsWindow(settings, platform); },
         .loginItems = &platform.loginItems(),
         .catalogQueue = &catalogQueue,
+        .loginSession = platform.loginSession(),
     });
     delegate = &appDelegate;
     appDelegate.applicationDidFinishLaunching();

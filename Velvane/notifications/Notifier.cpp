@@ -55,6 +55,13 @@ void Notifier::notifyActivatedUnreached() {
          newUniqueIdentifier(), activatedCategory);
 }
 
+void Notifier::notifyPrivacyModeLost() {
+    if (!enabled_) {
+        return;
+    }
+    post(LocKey::privacyLostTitle, text(LocKey::privacyLostBody), newUniqueIdentifier(), "");
+}
+
 void Notifier::notifyPrompt() {
     if (!enabled_) {
         return;

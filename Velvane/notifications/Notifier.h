@@ -46,6 +46,9 @@ class Notifier : public QObject, public PrivacyNotices {
     // Privacy mode went on, but the windows are out of reach: it says that it could not hide
     // them, with the same Undo.
     void notifyActivatedUnreached();
+    // Privacy mode was on when an earlier run of this session ended, and this run could not take
+    // it over: the windows it hid are gone or out of its knowledge, and it is off now.
+    void notifyPrivacyModeLost();
     void notifyPrompt() override;
     void notifyRehidden(const std::string& appName, const std::string& bundleID) override;
     // `completion` runs on the GUI thread once the centre answers, whatever the answer.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "Velvane/privacy/ApplicationVisibility.h"
 
@@ -37,6 +38,49 @@ void sortByStacking(std::vector<HiddenWindow>& windows, const std::vector<std::u
     std::stable_sort(
         windows.begin(), windows.end(),
         [&](const HiddenWindow& a, const HiddenWindow& b) { return position(a) < position(b); });
+}
+
+struct ProcessMatch {
+    std::map<std::string, std::vector<HiddenWindow>> windows;
+    bool anyRunning = false;
+};
+
+// A window of an unknown process (0) can be told from another application's only by its
+// handle, so it is never matched this way.
+ProcessMatch matchByProcess(const HiddenWindowsRecord& record,
+                            const std::vector<AppInstance>& instances,
+                            const std::vector<std::uint64_t>& stack) {
+    ProcessMatch match;
+    for (const auto& [bundleID, windows] : record.windows) {
+        std::map<std::int64_t, std::size_t> recordedPerProcess;
+        for (const HiddenWindow& hidden : windows) {
+            ++recordedPerProcess[hidden.processID];
+        }
+        for (const auto& [processID, count] : recordedPerProcess) {
+            const auto instance =
+                std::find_if(instances.begin(), instances.end(), [&](const AppInstance& i) {
+                    return processID != 0 && i.bundleID == bundleID && i.processID == processID;
+                });
+            if (instance == instances.end()) {
+                continue;
+            }
+            match.anyRunning = true;
+            std::vector<HiddenWindow> minimized;
+            for (std::uint64_t window : instance->minimizedWindows) {
+                minimized.push_back({window, processID});
+            }
+            sortByStacking(minimized, stack);
+            if (minimized.size() > count) {
+                minimized.erase(minimized.begin(),
+                                minimized.end() - static_cast<std::ptrdiff_t>(count));
+            }
+            if (!minimized.empty()) {
+                std::vector<HiddenWindow>& taken = match.windows[bundleID];
+                taken.insert(taken.end(), minimized.begin(), minimized.end());
+            }
+        }
+    }
+    return match;
 }
 
 }  // namespace
@@ -127,6 +171,30 @@ bool SystemAppHiding::resume(const HiddenWindowsRecord& record) {
     record_.focusedWindow = record.focusedWindow;
     focusNoted_ = true;
     return true;
+}
+
+// The focus the record names is another run's handle too: the next hiding notes it afresh.
+bool SystemAppHiding::takeOver(const HiddenWindowsRecord& record) {
+    ProcessMatch match =
+        matchByProcess(record, workspace_.runningApplications(), workspace_.stackingOrder());
+    record_ = {};
+    focusNoted_ = false;
+    if (!match.anyRunning) {
+        return false;
+    }
+    record_.windows = std::move(match.windows);
+    return true;
+}
+
+void SystemAppHiding::takeOverPendingRestores(const HiddenWindowsRecord& pending) {
+    if (!workspace_.reachable()) {
+        return;
+    }
+    ProcessMatch match =
+        matchByProcess(pending, workspace_.runningApplications(), workspace_.stackingOrder());
+    for (auto& [bundleID, windows] : match.windows) {
+        pending_[bundleID] = std::move(windows);
+    }
 }
 
 // While the workspace cannot tell which windows still exist, all of them are kept.

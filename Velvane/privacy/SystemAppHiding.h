@@ -54,6 +54,13 @@ class SystemAppHiding : public AppHiding {
     // Takes over what an earlier run minimized, keeping only the windows that still exist with
     // the same application and process. False when none of them exists any more.
     bool resume(const HiddenWindowsRecord& record);
+    // The same for a record whose handles came from another run of the window system, and so
+    // mean no window now: each recorded application's process that still runs stands for its
+    // windows, and as many of its minimized windows as were recorded, from the top of the stack,
+    // are taken for the ones privacy mode minimized. False when none of the processes runs.
+    bool takeOver(const HiddenWindowsRecord& record);
+    // resumePendingRestores for a record from another run of the window system.
+    void takeOverPendingRestores(const HiddenWindowsRecord& pending);
     // Privacy mode has ended: the next hiding notes the focus afresh.
     void forgetFocus();
 

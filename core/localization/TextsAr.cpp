@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "لا يمكن الوصول إلى النوافذ"},
     {LocKey::privacyOnUnreachedTitle, "لا يستطيع وضع الخصوصية إخفاء تطبيقاتك"},
     {LocKey::privacyOnUnreachedBody, "لا يستطيع Velvane الوصول إلى نوافذك الآن. أغلق التطبيقات الخاصة قبل المشاركة."},
+    {LocKey::privacyLostTitle, "وضع الخصوصية متوقف"},
+    {LocKey::privacyLostBody, "أُعيد تشغيل Velvane ولم يعد يجد النوافذ التي أخفاها. تحقّق من نوافذك المصغّرة قبل المشاركة."},
 };
 
 constexpr PluralEntry kPlurals[] = {

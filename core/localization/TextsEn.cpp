@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "Windows can't be reached"},
     {LocKey::privacyOnUnreachedTitle, "Privacy mode can't hide your apps"},
     {LocKey::privacyOnUnreachedBody, "Velvane can't reach your windows right now. Close private apps before you share."},
+    {LocKey::privacyLostTitle, "Privacy mode is off"},
+    {LocKey::privacyLostBody, "Velvane was restarted and can no longer find the windows it hid. Check your minimized windows before you share."},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "No se puede acceder a las ventanas"},
     {LocKey::privacyOnUnreachedTitle, "El modo privacidad no puede ocultar tus apps"},
     {LocKey::privacyOnUnreachedBody, "Velvane no puede acceder a tus ventanas ahora mismo. Cierra las apps privadas antes de compartir."},
+    {LocKey::privacyLostTitle, "El modo privacidad está desactivado"},
+    {LocKey::privacyLostBody, "Velvane se reinició y ya no encuentra las ventanas que ocultó. Revisa tus ventanas minimizadas antes de compartir."},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "Fenêtres inaccessibles"},
     {LocKey::privacyOnUnreachedTitle, "Le mode privé ne peut pas masquer vos apps"},
     {LocKey::privacyOnUnreachedBody, "Velvane ne peut pas accéder à vos fenêtres pour le moment. Fermez les apps privées avant de partager."},
+    {LocKey::privacyLostTitle, "Le mode privé est désactivé"},
+    {LocKey::privacyLostBody, "Velvane a redémarré et ne retrouve plus les fenêtres qu'il avait masquées. Vérifiez vos fenêtres réduites avant de partager."},
 };
 
 constexpr PluralEntry kPlurals[] = {

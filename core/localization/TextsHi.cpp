@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "विंडो तक पहुँच नहीं है"},
     {LocKey::privacyOnUnreachedTitle, "प्राइवेसी मोड आपके ऐप्स छिपा नहीं सकता"},
     {LocKey::privacyOnUnreachedBody, "Velvane अभी आपकी विंडो तक नहीं पहुँच सकता। शेयर करने से पहले प्राइवेट ऐप्स बंद करें।"},
+    {LocKey::privacyLostTitle, "प्राइवेसी मोड बंद है"},
+    {LocKey::privacyLostBody, "Velvane दोबारा शुरू हुआ और अब उन विंडो को नहीं ढूँढ पा रहा जिन्हें उसने छिपाया था। शेयर करने से पहले अपनी मिनिमाइज़ की गई विंडो देख लें।"},
 };
 
 constexpr PluralEntry kPlurals[] = {

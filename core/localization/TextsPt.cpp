@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "Não é possível acessar as janelas"},
     {LocKey::privacyOnUnreachedTitle, "O modo de privacidade não consegue ocultar seus apps"},
     {LocKey::privacyOnUnreachedBody, "O Velvane não consegue acessar suas janelas agora. Feche os apps privados antes de compartilhar."},
+    {LocKey::privacyLostTitle, "O modo de privacidade está desativado"},
+    {LocKey::privacyLostBody, "O Velvane foi reiniciado e não encontra mais as janelas que ocultou. Confira suas janelas minimizadas antes de compartilhar."},
 };
 
 constexpr PluralEntry kPlurals[] = {

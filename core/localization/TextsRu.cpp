@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "Окна недоступны"},
     {LocKey::privacyOnUnreachedTitle, "Режим конфиденциальности не может скрыть приложения"},
     {LocKey::privacyOnUnreachedBody, "Velvane сейчас не может получить доступ к вашим окнам. Закройте личные приложения перед показом экрана."},
+    {LocKey::privacyLostTitle, "Режим конфиденциальности выключен"},
+    {LocKey::privacyLostBody, "Velvane перезапустился и больше не находит скрытые им окна. Проверьте свёрнутые окна перед показом экрана."},
 };
 
 constexpr PluralEntry kPlurals[] = {

@@ -144,6 +144,8 @@ constexpr TextEntry kEntries[] = {
     {LocKey::privateAppsUnreachable, "无法访问窗口"},
     {LocKey::privacyOnUnreachedTitle, "隐私模式无法隐藏你的应用"},
     {LocKey::privacyOnUnreachedBody, "Velvane 目前无法访问你的窗口。共享前请关闭私密应用。"},
+    {LocKey::privacyLostTitle, "隐私模式已关闭"},
+    {LocKey::privacyLostBody, "Velvane 已重新启动，找不到它之前隐藏的窗口。共享前请检查你最小化的窗口。"},
 };
 
 

@@ -13,6 +13,7 @@
 #include "platform/linux/dbus/PortalGlobalShortcutsFactory.h"
 #include "platform/linux/pipewire/PipeWireScreenCastWatcher.h"
 #include "platform/linux/system/JournalSystemLog.h"
+#include "platform/linux/system/LoginSession.h"
 #include "platform/linux/system/PosixProcessRunner.h"
 #include "platform/linux/wayland/CompositorSystemInfo.h"
 #include "platform/linux/wayland/CompositorWorkspace.h"
@@ -113,6 +114,10 @@ DefaultsDatabase& LinuxPlatform::defaults() {
         defaults_ = std::make_unique<XdgDefaultsDatabase>(XdgDefaultsDatabase::forCurrentUser());
     }
     return *defaults_;
+}
+
+std::string LinuxPlatform::loginSession() const {
+    return LoginSession::current();
 }
 
 DefaultsDatabase& LinuxPlatform::state() {

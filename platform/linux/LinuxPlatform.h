@@ -2,6 +2,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 
 #include "core/DefaultsDatabase.h"
 #include "platform/AudioInput.h"
@@ -52,6 +53,8 @@ class LinuxPlatform {
     DefaultsDatabase& state();
     ProcessRunner& processRunner() { return *processRunner_; }
     SystemLog& systemLog() { return *systemLog_; }
+    // See LoginSession::current.
+    std::string loginSession() const;
     SettingsLinks& settingsLinks() { return *settingsLinks_; }
     GlobalPointerObserver& pointerObserver();
     AudioInput& audioInput();

@@ -166,6 +166,7 @@ class AppDelegateTest : public ::testing::Test {
                     return window;
                 },
             .loginItems = &loginItems,
+            .loginSession = loginSession,
         };
     }
 
@@ -180,7 +181,8 @@ class AppDelegateTest : public ::testing::Test {
         return *delegate;
     }
 
-    // The notices posted, as "prompt", "activated" or "rehidden(<name>, <bundleID>)".
+    // The notices posted, as "prompt", "activated", "lost" (privacy mode could not be taken
+    // over) or "rehidden(<name>, <bundleID>)".
     Log posted() const {
         Log notices;
         const std::string reason =
@@ -193,6 +195,8 @@ class AppDelegateTest : public ::testing::Test {
                                   ")");
             } else if (request.categoryIdentifier == Notifier::activatedCategory) {
                 notices.push_back("activated");
+            } else if (request.title == Localizer().string(LocKey::privacyLostTitle, "en")) {
+                notices.push_back("lost");
             } else {
                 notices.push_back("prompt");
             }
@@ -234,6 +238,8 @@ class AppDelegateTest : public ::testing::Test {
     // Every wizard window made, in order; each lives as long as its controller.
     std::vector<testing::RecordingWizardWindow*> wizardWindows;
     int terminations = 0;
+    // The boot and login session of the run.
+    std::string loginSession = "boot-1/2";
     std::unique_ptr<AppDelegate> delegate =
         std::make_unique<AppDelegate>(services(statusItem, kStatusImages, "1.2.3"));
 };
@@ -601,6 +607,51 @@ TEST_F(AppDelegateTest, AResumedRecordActsOnlyOnTheApplicationsPrivateNow) {
     EXPECT_TRUE(workspace.isMinimized(1201)) << "the user's own minimized window stays so";
 }
 
+// A compositor restarted on the same display (Velvane ended with it): the windows of the private
+// processes that outlived it are back with new handles. Privacy mode is taken over by
+// application and process, what came back on screen is hidden again, and Restore brings back
+// what it hid, not the window the user had minimized.
+struct CompositorRestartCase {
+    std::string name;
+    // Whether the windows came back minimized, as the compositor kept them, or on screen.
+    bool cameBackMinimized;
+    Log requestsAtStart;
+};
+
+class CompositorRestartTest : public AppDelegateTest,
+                              public ::testing::WithParamInterface<CompositorRestartCase> {};
+
+TEST_P(CompositorRestartTest, TakesPrivacyModeOverByApplicationAndProcess) {
+    workspace.openWindow("chat", 10);
+    privacyModeOn();
+    ASSERT_TRUE(workspace.isMinimized(1001) && workspace.isMinimized(1002));
+    popover.close();
+    delegate.reset();
+    workspace.restartWindowSystem("fake-compositor 2 5", 5000);
+    if (!GetParam().cameBackMinimized) {
+        workspace.setHidden("chat", 10, false);
+    }
+    workspace.clearRequests();
+    notificationCenter.clearRequests();
+
+    EXPECT_TRUE(restart().isPrivacyModeActive());
+    EXPECT_EQ(workspace.requests(), GetParam().requestsAtStart);
+    EXPECT_EQ(posted(), Log{});
+
+    workspace.clearRequests();
+    restartedItem.click(kLeftClick);
+    popover.panel()->onRestore();
+    ASSERT_FALSE(workspace.requests().empty());
+    EXPECT_EQ(workspace.requests().front(), "restore(6001,6002)");
+    EXPECT_TRUE(workspace.isMinimized(6101)) << "what the user had minimized stays so";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppDelegate, CompositorRestartTest,
+    ::testing::Values(CompositorRestartCase{"WindowsCameBackMinimized", true, {}},
+                      CompositorRestartCase{"WindowsCameBackOnScreen", false, kHideChat}),
+    testing::CaseName());
+
 // Restore while the compositor's windows are out of reach (GNOME's extension disabled, as on a
 // locked screen): the windows are kept and shown again once they come back into sight, in this
 // run or the next.
@@ -659,6 +710,10 @@ struct StaleRecordCase {
     std::function<void(testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase& state)>
         meanwhile;
     Log logLines;
+    // The login session of the next run; empty: the same.
+    std::string sessionAfter = {};
+    // Privacy mode that this session had on ends without the user's word: they are told.
+    Log notices = {};
 };
 
 class StaleRecordTest : public AppDelegateTest,
@@ -667,11 +722,19 @@ class StaleRecordTest : public AppDelegateTest,
 TEST_P(StaleRecordTest, StartsWithPrivacyModeOffAndHidesNothingLater) {
     privacyModeOn();
     GetParam().meanwhile(workspace, desktopState);
+    if (!GetParam().sessionAfter.empty()) {
+        loginSession = GetParam().sessionAfter;
+    }
     systemLog.clear();
+    notificationCenter.clearRequests();
 
     EXPECT_FALSE(restart().isPrivacyModeActive());
     EXPECT_EQ(restartedItem.images().back().name, "open");
     EXPECT_EQ(systemLog.lines(), GetParam().logLines);
+    EXPECT_EQ(posted(), GetParam().notices);
+    notificationCenter.clearRequests();
+    restart();
+    EXPECT_EQ(posted(), Log{}) << "told once";
     workspace.launch({.bundleID = "chat", .processID = 40});
     workspace.activate("chat", 40);
     mainQueue.advance(1);
@@ -690,7 +753,29 @@ INSTANTIATE_TEST_SUITE_P(
                         [](testing::FakeWorkspace& apps, testing::InMemoryDefaultsDatabase&) {
                             apps.quit("chat");
                         },
-                        {}},
+                        {"Velvane: el modo privado estaba activado, pero ya no existe ninguna de "
+                         "las ventanas que ocultó; queda desactivado"},
+                        "",
+                        {"lost"}},
+        StaleRecordCase{"WhoseProcessesAreGoneAfterACompositorRestart",
+                        [](testing::FakeWorkspace& apps, testing::InMemoryDefaultsDatabase&) {
+                            apps.quit("chat");
+                            apps.restartWindowSystem("fake-compositor 2 5", 5000);
+                        },
+                        {"Velvane: el compositor se reinició desde el registro del modo privado; "
+                         "sus ventanas se buscan por aplicación y proceso",
+                         "Velvane: el modo privado estaba activado, pero ya no existe ninguna de "
+                         "las ventanas que ocultó; queda desactivado"},
+                        "",
+                        {"lost"}},
+        StaleRecordCase{"FromAnotherLoginSession",
+                        [](testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase&) {},
+                        {},
+                        "boot-1/7"},
+        StaleRecordCase{"FromAnotherBoot",
+                        [](testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase&) {},
+                        {},
+                        "boot-2/2"},
         StaleRecordCase{"Damaged",
                         [](testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase& state) {
                             state.set(PrivacyModeJournal::recordKey, "{\"format\":1,");

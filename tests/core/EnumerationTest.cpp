@@ -48,10 +48,10 @@ TEST(EnumerationTest, ModesAndPermissionsKeepTheirOrder) {
 
 TEST(EnumerationTest, LocKeyHasItsCasesInTableOrder) {
     const auto keys = allCases<LocKey>();
-    ASSERT_EQ(keys.size(), 139U);
+    ASSERT_EQ(keys.size(), 141U);
     EXPECT_EQ(rawValue(keys.front()), "readyForCall");
     EXPECT_EQ(rawValue(keys[1]), "youAreReady");
-    EXPECT_EQ(rawValue(keys.back()), "privacyOnUnreachedBody");
+    EXPECT_EQ(rawValue(keys.back()), "privacyLostBody");
     EXPECT_EQ(rawValue(LocKey::cancel), "cancel");
     expectRoundTrip<LocKey>();
 }

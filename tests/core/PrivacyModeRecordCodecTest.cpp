@@ -14,7 +14,9 @@ PrivacyModeRecord sampleRecord() {
              {"org.mail", "org.chat", "org.mail"},
              {"org.mail"},
              {{"org.mail", false}, {"org.chat", true}}},
-            {{{"org.mail", {{0x1200003, 4021}, {0x1400007, 4022}}}}, 0x1400007}};
+            {{{"org.mail", {{0x1200003, 4021}, {0x1400007, 4022}}}}, 0x1400007},
+            "5f1c0e7a:3",
+            "kwin 2210 48213"};
 }
 
 TEST(PrivacyModeRecordCodecTest, ARecordSurvivesEncodingAndDecoding) {
@@ -22,7 +24,7 @@ TEST(PrivacyModeRecordCodecTest, ARecordSurvivesEncodingAndDecoding) {
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ(PrivacyModeRecordCodec::decode(*document), sampleRecord());
 
-    const PrivacyModeRecord off{":0", {}, {}};
+    const PrivacyModeRecord off{":0", {}, {}, {}, {}};
     EXPECT_EQ(PrivacyModeRecordCodec::decode(PrivacyModeRecordCodec::encode(off).value()), off);
 }
 
@@ -68,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"WindowWithoutProcess",
                     R"({"format":1,"display":":0","active":true,"targets":[],"hiddenByUs":[],)"
                     R"("previousHidden":{},"windows":{"a":[{"window":5}]},"focusedWindow":null})"},
+        DamagedCase{"SessionIsNumber",
+                    R"({"format":1,"display":":0","session":3,"active":true,)" + kValidTail},
         DamagedCase{"FocusIsText",
                     R"({"format":1,"display":":0","active":true,"targets":[],"hiddenByUs":[],)"
                     R"("previousHidden":{},"windows":{},"focusedWindow":"5"})"}),
@@ -79,6 +83,15 @@ TEST(PrivacyModeRecordCodecTest, TheValidDocumentOfTheDamagedCasesDecodes) {
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->hidden.windows.at("a"), (std::vector<HiddenWindow>{{5, 9}}));
     EXPECT_EQ(record->hidden.focusedWindow, std::nullopt);
+}
+
+// Records written before runs named their session and window system still resume.
+TEST(PrivacyModeRecordCodecTest, ARecordWithoutSessionOrWindowSystemNamesNeither) {
+    const auto record =
+        PrivacyModeRecordCodec::decode(R"({"format":1,"display":":0","active":true,)" + kValidTail);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->session, "");
+    EXPECT_EQ(record->windowSystem, "");
 }
 
 }  // namespace

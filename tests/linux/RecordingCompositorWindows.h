@@ -24,6 +24,7 @@ class RecordingCompositorWindows : public CompositorWindows {
 
     void setChangeHandler(ChangeHandler handler) override { changed = std::move(handler); }
     std::string displayName() override { return "wayland-test"; }
+    std::string instanceName() override { return instance; }
 
     // Tells the workspace that the list or the focus changed, as a compositor's event would.
     void announce() {
@@ -35,6 +36,7 @@ class RecordingCompositorWindows : public CompositorWindows {
     bool reachable = true;
     std::vector<CompositorWindow> list;
     std::optional<std::uint64_t> active;
+    std::string instance = "test-compositor 1 1";
     std::vector<std::string> requests;
     ChangeHandler changed;
 

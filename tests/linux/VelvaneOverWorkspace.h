@@ -38,6 +38,8 @@ class VelvaneOverWorkspace {
         // None: no notification is posted.
         NotificationCenter* notificationCenter = nullptr;
         ScreenWatcherQuery* screenWatcherQuery = nullptr;
+        // Empty: not known.
+        std::string loginSession = {};
     };
 
     explicit VelvaneOverWorkspace(const Services& services) : delegate(appServices(services)) {
@@ -91,6 +93,7 @@ class VelvaneOverWorkspace {
             .makeSettingsWindow = {},
             .loginItems = nullptr,
             .catalogQueue = nullptr,
+            .loginSession = s.loginSession,
         };
     }
 };

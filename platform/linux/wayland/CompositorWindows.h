@@ -40,6 +40,9 @@ class CompositorWindows {
     virtual void setChangeHandler(ChangeHandler handler) = 0;
     // The name of the compositor's display (WAYLAND_DISPLAY); empty when it has none.
     virtual std::string displayName() = 0;
+    // Names this run of the compositor, whose window handles mean nothing to the next run (see
+    // CompositorProcess::describe); empty while it cannot be told.
+    virtual std::string instanceName() = 0;
 };
 
 }  // namespace velvane

@@ -105,6 +105,10 @@ std::string CompositorWorkspace::displayName() {
     return windows_.displayName();
 }
 
+std::string CompositorWorkspace::windowSystemInstance() {
+    return windows_.instanceName();
+}
+
 std::optional<AppInstance> CompositorWorkspace::frontmostApplication() {
     const auto active = windows_.activeWindow();
     return WorkspaceChangeTracker::owning(listInstances(), active);

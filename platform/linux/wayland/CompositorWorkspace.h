@@ -43,6 +43,7 @@ class CompositorWorkspace : public Workspace {
     std::optional<std::uint64_t> focusedWindow() override;
     std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) override;
     std::string displayName() override;
+    std::string windowSystemInstance() override;
 
     std::optional<AppInstance> frontmostApplication() override;
     // Wayland has no menu bar of its own; the frontmost instance.

@@ -16,6 +16,7 @@ class UnreachableCompositorWindows : public CompositorWindows {
     void activate(std::uint64_t) override {}
     void setChangeHandler(ChangeHandler) override {}
     std::string displayName() override { return {}; }
+    std::string instanceName() override { return {}; }
 };
 
 }  // namespace velvane

@@ -108,6 +108,23 @@ void FakeWorkspace::focus(std::uint64_t window) {
     focus_ = window;
 }
 
+void FakeWorkspace::restartWindowSystem(std::string instance, std::uint64_t offset) {
+    windowSystem_ = std::move(instance);
+    const auto renumber = [offset](std::vector<std::uint64_t>& windows) {
+        for (std::uint64_t& window : windows) {
+            window += offset;
+        }
+    };
+    for (AppInstance& running : running_) {
+        renumber(running.windows);
+        renumber(running.minimizedWindows);
+    }
+    renumber(stack_);
+    if (focus_) {
+        *focus_ += offset;
+    }
+}
+
 void FakeWorkspace::setInstalled(std::vector<InstalledApplication> applications) {
     installed_ = std::move(applications);
 }

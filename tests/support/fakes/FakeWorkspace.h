@@ -33,6 +33,9 @@ class FakeWorkspace : public Workspace {
     // Focus and stacking as the user changes them, without any report.
     void focus(std::uint64_t window);
     void setDisplayName(std::string name) { displayName_ = std::move(name); }
+    // A compositor that restarts on the same display under this name, its windows kept with
+    // their states but given their handle plus `offset`, as the new run numbers them anew.
+    void restartWindowSystem(std::string instance, std::uint64_t offset);
     // Unreachable, as a compositor whose door is closed: every listing is empty.
     void setReachable(bool reachable) { reachable_ = reachable; }
     void setInstalled(std::vector<InstalledApplication> applications);
@@ -65,6 +68,7 @@ class FakeWorkspace : public Workspace {
     std::optional<std::uint64_t> focusedWindow() override;
     std::optional<std::uint64_t> focusedWindow(const std::vector<AppInstance>& running) override;
     std::string displayName() override { return displayName_; }
+    std::string windowSystemInstance() override { return windowSystem_; }
     std::optional<AppInstance> frontmostApplication() override;
     std::optional<AppInstance> menuBarOwningApplication() override;
     Token observeLaunches(Observer observer) override;
@@ -95,6 +99,7 @@ class FakeWorkspace : public Workspace {
     std::vector<std::uint64_t> stack_;
     std::optional<std::uint64_t> focus_;
     std::string displayName_ = ":fake";
+    std::string windowSystem_ = "fake-compositor 1 1";
     std::map<Token, Registration> observers_;
     Token nextToken_ = 1;
     std::vector<std::string> requests_;

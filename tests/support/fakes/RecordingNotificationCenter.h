@@ -25,6 +25,8 @@ class RecordingNotificationCenter : public NotificationCenter {
     }
     const std::vector<NotificationRequest>& requests() const { return requests_; }
     bool hasResponseHandler() const { return static_cast<bool>(responseHandler_); }
+    // Forgets the notices posted so far.
+    void clearRequests() { requests_.clear(); }
 
     // Hands the response to the handler, as the user's answer would be; nothing without one.
     void respond(const NotificationResponse& response) const;

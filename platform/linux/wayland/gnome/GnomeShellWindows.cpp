@@ -1,6 +1,7 @@
 #include "platform/linux/wayland/gnome/GnomeShellWindows.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -8,6 +9,7 @@
 #include <QList>
 #include <cstdlib>
 
+#include "platform/linux/wayland/CompositorProcess.h"
 #include "platform/linux/wayland/gnome/GnomeShellExtension.h"
 #include "platform/linux/wayland/gnome/ShellWindowDescription.h"
 #include "platform/linux/wayland/gnome/ShellWindowsToken.h"
@@ -122,6 +124,16 @@ void GnomeShellWindows::setChangeHandler(ChangeHandler handler) {
 
 std::string GnomeShellWindows::displayName() {
     return displayName_;
+}
+
+std::string GnomeShellWindows::instanceName() {
+    QDBusConnectionInterface* bus = connection_.interface();
+    if (bus == nullptr) {
+        return {};
+    }
+    const QDBusReply<uint> processID = bus->servicePid(QLatin1String(GnomeShellExtension::service));
+    return processID.isValid() ? CompositorProcess::describe("gnome-shell", processID.value())
+                               : std::string();
 }
 
 void GnomeShellWindows::receiveChanged() {

@@ -41,6 +41,7 @@ class GnomeShellWindows : public QObject, public CompositorWindows {
     void activate(std::uint64_t window) override;
     void setChangeHandler(ChangeHandler handler) override;
     std::string displayName() override;
+    std::string instanceName() override;
 
   private slots:
     void receiveChanged();

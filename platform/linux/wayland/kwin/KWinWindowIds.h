@@ -8,8 +8,10 @@
 namespace velvane {
 
 // The handles Velvane gives KWin's windows: KWin names a window by a UUID, the workspace by a
-// number. A number is given once and never reused, and the pairs are kept after a window has
-// gone, so that a late answer about it can still be told (a few bytes per window ever seen).
+// number. The number is drawn from the UUID, so that a later run of Velvane gives a window the
+// handle an earlier run recorded; it is given once and never reused, and the pairs are kept
+// after a window has gone, so that a late answer about it can still be told (a few bytes per
+// window ever seen).
 class KWinWindowIds {
   public:
     // The handle of a window, made on its first sighting; never 0.
@@ -22,7 +24,6 @@ class KWinWindowIds {
   private:
     std::map<std::string, std::uint64_t> handles_;
     std::map<std::uint64_t, std::string> internalIds_;
-    std::uint64_t next_ = 1;
 };
 
 }  // namespace velvane

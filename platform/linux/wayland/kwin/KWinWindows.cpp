@@ -3,6 +3,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 
+#include "platform/linux/wayland/CompositorProcess.h"
+
 namespace velvane {
 
 namespace {
@@ -136,6 +138,16 @@ void KWinWindows::checkFirstReport() {
     log_.write(
         "Velvane: el script de KWin de Velvane se ejecuta pero aún no ha informado de las "
         "ventanas de KWin");
+}
+
+std::string KWinWindows::instanceName() {
+    QDBusConnectionInterface* bus = bus_.interface();
+    if (bus == nullptr) {
+        return {};
+    }
+    const QDBusReply<uint> processID = bus->servicePid(QLatin1String(KWinScripting::serviceName));
+    return processID.isValid() ? CompositorProcess::describe("kwin", processID.value())
+                               : std::string();
 }
 
 bool KWinWindows::ownsServiceName() const {

@@ -45,6 +45,7 @@ class KWinWindows : public CompositorWindows {
 
     void setChangeHandler(ChangeHandler handler) override { changed_ = std::move(handler); }
     std::string displayName() override { return displayName_; }
+    std::string instanceName() override;
 
   private:
     void load();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/linux/wayland/CompositorProcess.h"
 #include "platform/linux/wayland/sway/SwayCommands.h"
 #include "platform/linux/wayland/sway/SwayIpcTimeLimit.h"
+#include "platform/linux/wayland/sway/SwaySocketPath.h"
 
 namespace velvane {
 
@@ -82,11 +84,20 @@ void SwayWindows::activate(std::uint64_t window) {
         "activar", window);
 }
 
+std::string SwayWindows::instanceName() {
+    return CompositorProcess::describe("sway",
+                                       CompositorProcess::peerOf(requests_.fileDescriptor()));
+}
+
 void SwayWindows::setChangeHandler(ChangeHandler handler) {
     changed_ = std::move(handler);
 }
 
 bool SwayWindows::connect() {
+    if (const std::string located = SwaySocketPath::locate(socketPath_); located != socketPath_) {
+        log_.write("Velvane: sway IPC: " + socketPath_ + " ya no existe; se usa " + located);
+        socketPath_ = located;
+    }
     if (!requests_.connect(socketPath_) || !events_.open(socketPath_)) {
         const std::string why = requests_.isOpen() ? events_.error() : requests_.error();
         requests_.close();

@@ -25,8 +25,8 @@ namespace velvane {
 // unavailable and sees no window, and it connects again once the socket is back.
 class SwayWindows : public CompositorWindows {
   public:
-    // `socketPath` is sway's $SWAYSOCK, `displayName` its WAYLAND_DISPLAY. Needs a Qt event loop
-    // on the calling thread.
+    // `socketPath` is sway's $SWAYSOCK (found again after sway restarts: see SwaySocketPath),
+    // `displayName` its WAYLAND_DISPLAY. Needs a Qt event loop on the calling thread.
     SwayWindows(std::string socketPath, std::string displayName, SystemLog& log);
     SwayWindows(const SwayWindows&) = delete;
     SwayWindows& operator=(const SwayWindows&) = delete;
@@ -40,6 +40,7 @@ class SwayWindows : public CompositorWindows {
     void activate(std::uint64_t window) override;
     void setChangeHandler(ChangeHandler handler) override;
     std::string displayName() override { return displayName_; }
+    std::string instanceName() override;
 
   private:
     bool connect();

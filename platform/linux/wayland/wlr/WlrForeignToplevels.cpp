@@ -5,8 +5,11 @@
 #include <cstring>
 #include <utility>
 
+#include <unistd.h>
 #include <wayland-client.h>
 #include <wlr-foreign-toplevel-management-unstable-v1-client-protocol.h>
+
+#include "platform/linux/wayland/CompositorProcess.h"
 
 namespace velvane {
 
@@ -297,6 +300,19 @@ bool WlrForeignToplevels::flush() {
         return false;
     }
     return true;
+}
+
+// The handles are this connection's own numbering, so they name windows only as long as both
+// the compositor and this process run.
+std::string WlrForeignToplevels::instanceName() {
+    if (!display_) {
+        return {};
+    }
+    const std::string compositor = CompositorProcess::describe(
+        "wlroots", CompositorProcess::peerOf(wl_display_get_fd(display_)));
+    return compositor.empty()
+               ? compositor
+               : compositor + " " + CompositorProcess::describe("client", ::getpid());
 }
 
 void WlrForeignToplevels::deliverChanges() {

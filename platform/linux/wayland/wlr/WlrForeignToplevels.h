@@ -45,6 +45,7 @@ class WlrForeignToplevels : public CompositorWindows {
     void activate(std::uint64_t window) override;
     void setChangeHandler(ChangeHandler handler) override { changed_ = std::move(handler); }
     std::string displayName() override { return displayName_; }
+    std::string instanceName() override;
 
   private:
     friend struct WlrListeners;
