@@ -29,6 +29,12 @@ class Workspace {
     //
     // Minimizes the instance's windows that were not minimized when it was listed.
     virtual void hide(const AppInstance& instance) = 0;
+    // The same for several instances, in as few requests as the window system allows.
+    virtual void hideAll(const std::vector<AppInstance>& instances) {
+        for (const AppInstance& instance : instances) {
+            hide(instance);
+        }
+    }
     // Shows these minimized windows again, each above the ones before it, so that the last ends
     // on top, and leaves the focus where it was.
     virtual void restoreWindows(const std::vector<std::uint64_t>& windows) = 0;

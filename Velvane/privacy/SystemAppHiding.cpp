@@ -102,7 +102,11 @@ void SystemAppHiding::hide(const std::string& bundleID) {
     }
     for (const AppInstance& instance : instances) {
         if (instance.minimizedWindows.size() < instance.windows.size()) {
-            workspace_.hide(instance);
+            if (pass_) {
+                pass_->hides.push_back(instance);
+            } else {
+                workspace_.hide(instance);
+            }
             noteMinimized(instance);
         }
     }
@@ -243,6 +247,9 @@ void SystemAppHiding::beginPass() {
 }
 
 void SystemAppHiding::endPass() {
+    if (pass_ && !pass_->hides.empty()) {
+        workspace_.hideAll(pass_->hides);
+    }
     pass_.reset();
 }
 

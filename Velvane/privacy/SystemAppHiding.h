@@ -36,9 +36,9 @@ class SystemAppHiding : public AppHiding {
     // they are kept as a restore still to be done.
     void unhide(const std::string& bundleID) override;
     // Lists the workspace once, when first asked, and answers every call from that listing
-    // until endPass(), with the windows it asked to minimize or restore counted as such. Requests
-    // are sent as the calls come, so the last hide's return is when every request of the pass has
-    // been sent.
+    // until endPass(), with the windows it asked to minimize or restore counted as such. The
+    // hides of a pass are sent together at its end (a compositor takes them in one request);
+    // restores are sent as the calls come.
     void beginPass() override;
     void endPass() override;
 
@@ -86,6 +86,7 @@ class SystemAppHiding : public AppHiding {
     struct Pass {
         std::optional<std::vector<AppInstance>> listing;
         std::optional<std::vector<std::uint64_t>> stacking;
+        std::vector<AppInstance> hides;
     };
     std::optional<Pass> pass_;
 };

@@ -89,12 +89,14 @@ TEST_P(PrivacyModePassCaseTest, OneListingHidesEveryVisibleWindowAndOneRestoresE
 
     engine.activate(targets);
     EXPECT_EQ(workspace.listingCount() - before, 1);
+    const bool anyHiddenByUs = int(c.minimizedByUser.size()) < c.apps;
+    EXPECT_EQ(workspace.hideBatches(), anyHiddenByUs ? 1U : 0U)
+        << "every hide of the pass goes out at once";
     for (const std::string& id : targets) {
         EXPECT_TRUE(allMinimized(windowsOf(id))) << id;
     }
     EXPECT_TRUE(noneMinimized(windowsOf("org.other")));
 
-    const bool anyHiddenByUs = int(c.minimizedByUser.size()) < c.apps;
     const int beforeRestore = workspace.listingCount();
     engine.deactivate();
     EXPECT_EQ(workspace.listingCount() - beforeRestore, anyHiddenByUs ? 1 : 0);

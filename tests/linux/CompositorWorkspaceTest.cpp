@@ -170,7 +170,18 @@ TEST_F(CompositorWorkspaceTest, HidesOnlyTheWindowsThatWereVisible) {
     compositor.list = {wayland(1, "org.example.Editor", 10), minimized,
                        wayland(3, "org.example.Editor", 10)};
     workspace.hide(workspace.runningApplications().front());
-    EXPECT_EQ(compositor.requests, (std::vector<std::string>{"minimize 1", "minimize 3"}));
+    EXPECT_EQ(compositor.requests, (std::vector<std::string>{"minimize 1,3"}));
+}
+
+TEST_F(CompositorWorkspaceTest, HidesTheWindowsOfSeveralInstancesInOneRequest) {
+    compositor.list = {wayland(1, "org.example.Editor", 10), wayland(2, "terminal", 20),
+                       wayland(3, "org.example.Editor", 11)};
+    workspace.hideAll(workspace.runningApplications());
+    EXPECT_EQ(compositor.requests, (std::vector<std::string>{"minimize 1,2,3"}));
+
+    compositor.requests.clear();
+    workspace.hideAll({});
+    EXPECT_TRUE(compositor.requests.empty()) << "nothing to hide sends nothing";
 }
 
 TEST_F(CompositorWorkspaceTest, RestoresInOrderAndGivesTheFocusBack) {

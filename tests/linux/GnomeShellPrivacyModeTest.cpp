@@ -2,6 +2,9 @@
 // over SystemAppHiding over the compositor workspace over Velvane's Shell extension, with a
 // native Wayland client and XWayland clients.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "Velvane/privacy/WorkspaceObserver.h"
 #include "tests/linux/CompositorPrivacyModeTest.h"
 #include "tests/linux/GnomeShellFixture.h"
+#include "tests/support/harness/TemporaryDirectory.h"
 
 namespace velvane::testing {
 namespace {
@@ -183,6 +187,58 @@ TEST_F(GnomeShellPrivacyModeTest, WindowsHiddenAfterTheExtensionCameBackAreResto
         return noneMinimized({notes, diary});
     })) << "Restore showed what privacy mode had hidden";
     EXPECT_EQ(shellMinimized(minimizedDiary), true);
+}
+
+// The Shell keeps running the extension it loaded at its start until it starts again, so after
+// an upgrade of Velvane it may be one that does not know MinimizeAll: the windows are then
+// minimized one request each.
+class GnomeShellEarlierExtensionTest : public GnomeShellPrivacyModeTest {
+  protected:
+    GnomeShellHarness::Options options() const override {
+        GnomeShellHarness::Options options = GnomeShellPrivacyModeTest::options();
+        options.extension = earlierExtension();
+        return options;
+    }
+
+  private:
+    // Velvane's extension with MinimizeAll taken out of its interface.
+    std::filesystem::path earlierExtension() const {
+        const std::filesystem::path folder = earlier_.path() / "extension";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(
+            std::filesystem::path(VELVANE_GNOME_EXTENSION_DIR) / "metadata.json",
+            folder / "metadata.json");
+        std::ifstream source(std::filesystem::path(VELVANE_GNOME_EXTENSION_DIR) / "extension.js");
+        std::string script((std::istreambuf_iterator<char>(source)), {});
+        const std::string method =
+            "    <method name=\"MinimizeAll\">\n"
+            "      <arg type=\"s\" direction=\"in\" name=\"token\"/><arg type=\"at\" "
+            "direction=\"in\" name=\"ids\"/>\n"
+            "    </method>\n";
+        const auto at = script.find(method);
+        EXPECT_NE(at, std::string::npos) << "the extension's interface has no MinimizeAll";
+        if (at != std::string::npos) {
+            script.erase(at, method.size());
+        }
+        std::ofstream(folder / "extension.js") << script;
+        return folder;
+    }
+
+    TemporaryDirectory earlier_;
+};
+
+TEST_F(GnomeShellEarlierExtensionTest, HidesEveryPrivateWindowOneRequestEach) {
+    const auto notes = windowIdOf(startNotes());
+    const auto diary = windowIdOf(startXterm("Diary"));
+    const auto secondDiary = windowIdOf(startXterm("Diary"));
+
+    fixEverything(privateApps);
+    EXPECT_TRUE(waitForShell([&] {
+        return allMinimized({notes, diary, secondDiary});
+    })) << "a private window stayed on screen";
+
+    engine->deactivate();
+    EXPECT_TRUE(waitForShell([&] { return noneMinimized({notes, diary, secondDiary}); }));
 }
 
 // The Shell's window tracker takes xterm -class VelXTerm for Debian's xterm (its instance is

@@ -17,6 +17,14 @@ class RecordingCompositorWindows : public CompositorWindows {
     std::optional<std::uint64_t> activeWindow() override { return active; }
 
     void minimize(std::uint64_t window) override { requests.push_back("minimize " + id(window)); }
+    // One request for all of them: "minimize 1,3".
+    void minimizeAll(const std::vector<std::uint64_t>& windows) override {
+        std::string ids;
+        for (std::uint64_t window : windows) {
+            ids += (ids.empty() ? "" : ",") + id(window);
+        }
+        requests.push_back("minimize " + ids);
+    }
     void unminimize(std::uint64_t window) override {
         requests.push_back("unminimize " + id(window));
     }

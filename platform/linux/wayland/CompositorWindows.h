@@ -31,6 +31,12 @@ class CompositorWindows {
 
     // Requests only: a window that no longer exists is passed over.
     virtual void minimize(std::uint64_t window) = 0;
+    // The same for several windows, in as few requests as the compositor takes.
+    virtual void minimizeAll(const std::vector<std::uint64_t>& windows) {
+        for (std::uint64_t window : windows) {
+            minimize(window);
+        }
+    }
     // Shows the minimized window again, without giving it the focus where the compositor allows.
     virtual void unminimize(std::uint64_t window) = 0;
     // Shows the window if minimized, raises it and gives it the focus.

@@ -44,10 +44,20 @@ std::vector<AppInstance> CompositorWorkspace::runningApplications(const std::str
 }
 
 void CompositorWorkspace::hide(const AppInstance& instance) {
-    for (std::uint64_t window : instance.windows) {
-        if (!contains(instance.minimizedWindows, window)) {
-            windows_.minimize(window);
+    hideAll({instance});
+}
+
+void CompositorWorkspace::hideAll(const std::vector<AppInstance>& instances) {
+    std::vector<std::uint64_t> visible;
+    for (const AppInstance& instance : instances) {
+        for (std::uint64_t window : instance.windows) {
+            if (!contains(instance.minimizedWindows, window)) {
+                visible.push_back(window);
+            }
         }
+    }
+    if (!visible.empty()) {
+        windows_.minimizeAll(visible);
     }
 }
 

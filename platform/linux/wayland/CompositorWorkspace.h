@@ -32,6 +32,7 @@ class CompositorWorkspace : public Workspace {
 
     // Minimizes the instance's windows that were not minimized when it was listed.
     void hide(const AppInstance& instance) override;
+    void hideAll(const std::vector<AppInstance>& instances) override;
     // Activates each window in turn, which shows and raises it, then gives the focus back to
     // the window that had it.
     void restoreWindows(const std::vector<std::uint64_t>& windows) override;

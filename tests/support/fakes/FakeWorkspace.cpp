@@ -155,6 +155,11 @@ std::vector<AppInstance> FakeWorkspace::runningApplications(const std::string& b
     return matching;
 }
 
+void FakeWorkspace::hideAll(const std::vector<AppInstance>& instances) {
+    ++hideBatches_;
+    Workspace::hideAll(instances);
+}
+
 void FakeWorkspace::hide(const AppInstance& instance) {
     if (beforeHide) {
         beforeHide(instance);

@@ -52,6 +52,8 @@ class FakeWorkspace : public Workspace {
     // windows still on screen and the state as it is then.
     std::function<void(const AppInstance&)> beforeHide;
     void clearRequests() { requests_.clear(); }
+    // How many times several instances were hidden at once.
+    std::size_t hideBatches() const { return hideBatches_; }
     std::size_t observerCount() const { return observers_.size(); }
     // How often the installed applications were listed, each a scan of the desktop entries on
     // a real system.
@@ -61,6 +63,8 @@ class FakeWorkspace : public Workspace {
     std::vector<AppInstance> runningApplications() override;
     std::vector<AppInstance> runningApplications(const std::string& bundleID) override;
     void hide(const AppInstance& instance) override;
+    // Counted, and then each instance is hidden as hide does.
+    void hideAll(const std::vector<AppInstance>& instances) override;
     void restoreWindows(const std::vector<std::uint64_t>& windows) override;
     void activateWindow(std::uint64_t window) override;
     void activateIgnoringOtherApps(const AppInstance& instance) override;
@@ -106,6 +110,7 @@ class FakeWorkspace : public Workspace {
     int listingCount_ = 0;
     int installedListings_ = 0;
     bool reachable_ = true;
+    std::size_t hideBatches_ = 0;
 };
 
 }  // namespace velvane::testing

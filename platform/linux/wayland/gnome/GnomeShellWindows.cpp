@@ -110,6 +110,27 @@ void GnomeShellWindows::minimize(std::uint64_t window) {
     request("Minimize", window);
 }
 
+void GnomeShellWindows::minimizeAll(const std::vector<std::uint64_t>& windows) {
+    if (minimizeAllUnknown_) {
+        CompositorWindows::minimizeAll(windows);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(GnomeShellExtension::service), QLatin1String(GnomeShellExtension::path),
+        QLatin1String(GnomeShellExtension::interface), QStringLiteral("MinimizeAll"));
+    QList<qulonglong> ids;
+    for (std::uint64_t window : windows) {
+        ids.push_back(static_cast<qulonglong>(window));
+    }
+    call << QString::fromStdString(token_) << QVariant::fromValue(ids);
+    send(call, [this, windows](const QDBusError& error) {
+        if (error.type() == QDBusError::UnknownMethod) {
+            minimizeAllUnknown_ = true;
+            CompositorWindows::minimizeAll(windows);
+        }
+    });
+}
+
 void GnomeShellWindows::unminimize(std::uint64_t window) {
     request("Unminimize", window);
 }
@@ -278,14 +299,22 @@ void GnomeShellWindows::request(const char* method, std::uint64_t window) {
         QLatin1String(GnomeShellExtension::service), QLatin1String(GnomeShellExtension::path),
         QLatin1String(GnomeShellExtension::interface), QLatin1String(method));
     call << QString::fromStdString(token_) << static_cast<qulonglong>(window);
+    send(call, {});
+}
+
+void GnomeShellWindows::send(QDBusMessage call,
+                             const std::function<void(const QDBusError&)>& failed) {
     stale_ = true;
     auto* pending =
         new QDBusPendingCallWatcher(connection_.asyncCall(call, callTimeLimitMilliseconds_), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
+            [this, failed](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 if (finished->isError()) {
                     stale_ = true;
+                    if (failed) {
+                        failed(finished->error());
+                    }
                 }
             });
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/SystemLog.h"
@@ -37,6 +39,7 @@ class GnomeShellWindows : public QObject, public CompositorWindows {
     std::vector<CompositorWindow> windows() override;
     std::optional<std::uint64_t> activeWindow() override;
     void minimize(std::uint64_t window) override;
+    void minimizeAll(const std::vector<std::uint64_t>& windows) override;
     void unminimize(std::uint64_t window) override;
     void activate(std::uint64_t window) override;
     void setChangeHandler(ChangeHandler handler) override;
@@ -57,6 +60,7 @@ class GnomeShellWindows : public QObject, public CompositorWindows {
     ShellReachability extensionReachability();
     void reach(ShellReachability reachability);
     void request(const char* method, std::uint64_t window);
+    void send(QDBusMessage call, const std::function<void(const QDBusError&)>& failed);
 
     QDBusConnection connection_;
     SystemLog& log_;
@@ -70,6 +74,9 @@ class GnomeShellWindows : public QObject, public CompositorWindows {
     ShellReachability reachability_ = ShellReachability::unknown;
     std::vector<CompositorWindow> windows_;
     std::optional<std::uint64_t> active_;
+    // The Shell runs the extension it loaded at its start until it starts again: one of an
+    // earlier Velvane may not know MinimizeAll yet.
+    bool minimizeAllUnknown_ = false;
 };
 
 // The windows of the GNOME Shell session Velvane runs in, over the session bus; needs the Qt

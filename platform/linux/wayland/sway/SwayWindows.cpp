@@ -50,17 +50,29 @@ std::optional<std::uint64_t> SwayWindows::activeWindow() {
 }
 
 void SwayWindows::minimize(std::uint64_t window) {
-    const SwayWindowState* state = tree().find(window);
-    if (state && !state->window.minimized) {
-        hiddenFrom_[window] = SwayPlace{state->floating, state->workspace};
+    minimizeAll({window});
+}
+
+// One command list for all of them: sway runs its commands in order and answers once.
+void SwayWindows::minimizeAll(const std::vector<std::uint64_t>& windows) {
+    const SwayTree& view = tree();
+    std::string commands;
+    for (std::uint64_t window : windows) {
+        const SwayWindowState* state = view.find(window);
+        if (state && !state->window.minimized) {
+            hiddenFrom_[window] = SwayPlace{state->floating, state->workspace};
+        }
+        const std::string hide = SwayCommands::hide(window);
+        commands = commands.empty() ? hide : SwayCommands::chain(commands, hide);
     }
     // sway focuses the workspace a window leaves for the scratchpad, even one out of sight.
-    const auto focused = tree().focusedWindow();
-    std::string command = SwayCommands::hide(window);
-    if (focused && *focused != window) {
-        command = SwayCommands::chain(command, SwayCommands::focus(*focused));
+    const auto focused = view.focusedWindow();
+    if (focused && std::find(windows.begin(), windows.end(), *focused) == windows.end()) {
+        commands = SwayCommands::chain(commands, SwayCommands::focus(*focused));
     }
-    run(command, "ocultar", window);
+    if (!commands.empty()) {
+        run(commands, "ocultar", windows);
+    }
 }
 
 void SwayWindows::unminimize(std::uint64_t window) {
@@ -164,6 +176,11 @@ const SwayTree& SwayWindows::tree() {
 }
 
 void SwayWindows::run(const std::string& command, std::string_view what, std::uint64_t window) {
+    run(command, what, std::vector<std::uint64_t>{window});
+}
+
+void SwayWindows::run(const std::string& command, std::string_view what,
+                      const std::vector<std::uint64_t>& windows) {
     if (!reachable_) {
         return;
     }
@@ -174,8 +191,13 @@ void SwayWindows::run(const std::string& command, std::string_view what, std::ui
         return;
     }
     if (const auto error = SwayCommands::firstError(reply->payload)) {
-        log_.write("Velvane: sway IPC: no se pudo " + std::string(what) + " la ventana " +
-                   std::to_string(window) + ": " + *error);
+        std::string named;
+        for (std::uint64_t window : windows) {
+            named += (named.empty() ? "" : ", ") + std::to_string(window);
+        }
+        log_.write("Velvane: sway IPC: no se pudo " + std::string(what) +
+                   (windows.size() == 1 ? " la ventana " : " las ventanas ") + named + ": " +
+                   *error);
     }
 }
 

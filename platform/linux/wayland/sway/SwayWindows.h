@@ -36,6 +36,7 @@ class SwayWindows : public CompositorWindows {
     std::vector<CompositorWindow> windows() override;
     std::optional<std::uint64_t> activeWindow() override;
     void minimize(std::uint64_t window) override;
+    void minimizeAll(const std::vector<std::uint64_t>& windows) override;
     void unminimize(std::uint64_t window) override;
     void activate(std::uint64_t window) override;
     void setChangeHandler(ChangeHandler handler) override;
@@ -50,6 +51,8 @@ class SwayWindows : public CompositorWindows {
     const SwayTree& tree();
     // `what` names the action in the log line, as a Spanish infinitive.
     void run(const std::string& command, std::string_view what, std::uint64_t window);
+    void run(const std::string& command, std::string_view what,
+             const std::vector<std::uint64_t>& windows);
     std::string restoreCommand(std::uint64_t window);
     void onEvents();
 

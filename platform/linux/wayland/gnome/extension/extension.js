@@ -3,10 +3,10 @@
  * While enabled, the extension exports one object on the Shell's own connection to the session
  * bus, so that it answers under the Shell's name org.gnome.Shell: the list of top-level windows
  * (native Wayland and XWayland alike) with the application the Shell's window tracker gives
- * each, requests to minimize, unminimize and activate a window, and a Changed signal whenever
- * windows appear or go, are minimized or shown, restack, or the focus moves. Velvane keeps its
- * own view up to date from that signal, and learns that the extension was enabled or disabled
- * from the Shell's ExtensionStateChanged.
+ * each, requests to minimize (one window or several at once), unminimize and activate a window,
+ * and a Changed signal whenever windows appear or go, are minimized or shown, restack, or the
+ * focus moves. Velvane keeps its own view up to date from that signal, and learns that the
+ * extension was enabled or disabled from the Shell's ExtensionStateChanged.
  *
  * The windows' titles and processes are Velvane's business alone: every call carries the token
  * that Velvane keeps in its private runtime folder ($XDG_RUNTIME_DIR/velvane, which only the
@@ -27,6 +27,9 @@ const INTERFACE = `
     </method>
     <method name="Minimize">
       <arg type="s" direction="in" name="token"/><arg type="t" direction="in" name="id"/>
+    </method>
+    <method name="MinimizeAll">
+      <arg type="s" direction="in" name="token"/><arg type="at" direction="in" name="ids"/>
     </method>
     <method name="Unminimize">
       <arg type="s" direction="in" name="token"/><arg type="t" direction="in" name="id"/>
@@ -156,6 +159,15 @@ class ShellWindows {
         const window = windowById(id);
         if (window && window.can_minimize())
             window.minimize();
+    }
+
+    // One listing for all of them, however many there are.
+    MinimizeAll(token, ids) {
+        admit(token);
+        const wanted = new Set(ids);
+        listedWindows()
+            .filter(window => wanted.has(window.get_id()) && window.can_minimize())
+            .forEach(window => window.minimize());
     }
 
     Unminimize(token, id) {
