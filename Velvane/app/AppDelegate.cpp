@@ -13,10 +13,7 @@
 #include "Velvane/desktop/DesktopController.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SystemLanguage.h"
-#include "Velvane/privacy/FixEverything.h"
 #include "Velvane/shell/PopoverPlacement.h"
-#include "core/LoginSessionKinship.h"
-#include "core/PrivacyModeRecordScope.h"
 
 namespace velvane {
 
@@ -40,9 +37,6 @@ QString photoFileName(std::chrono::system_clock::time_point now) {
 AppDelegate::AppDelegate(AppServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      hiding_(services_.workspace),
-      journal_(services_.desktop.state),
-      workspaceObserver_(services_.workspace),
       store_(services_.defaults),
       notifier_(services_.notificationCenter != nullptr
                     ? std::make_unique<Notifier>(*services_.notificationCenter,
@@ -51,27 +45,28 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
       hotkeys_(services_.shortcuts != nullptr
                    ? std::make_unique<HotkeyManager>(*services_.shortcuts)
                    : nullptr),
-      shareWatcher_(services_.screenWatcherQuery),
-      shareMonitor_(services_.workspace, services_.mainQueue, shareWatcher_),
-      screenWatcher_(services_.screenWatcherQuery),
+      privacy_(PrivacyModeServices{
+          .workspace = services_.workspace,
+          .store = store_,
+          .desktop = services_.desktop,
+          .mainQueue = services_.mainQueue,
+          .clock = services_.clock,
+          .notices = notifier_.get(),
+          .screenWatcherQuery = services_.screenWatcherQuery,
+          .log = services_.log,
+          .loginSession = services_.loginSession,
+      }),
       escMonitor_([this](int key) { return handleKeyDown(key); }) {
     store_.onDamagedDocumentSetAside = [this](const std::string& location) {
         logLine("Velvane: preferencias dañadas, copia guardada en " + location);
     };
-    journal_.onDamagedRecordSetAside = [this](const std::string& location) {
-        logLine("Velvane: estado del modo privado dañado, copia guardada en " + location);
-    };
+    connect(&privacy_, &PrivacyModeController::privacyModeChanged, this, [this] {
+        updateIcon();
+        refreshReadiness();
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
-
-HideEngine& AppDelegate::engine() {
-    if (!engine_) {
-        engine_ = std::make_unique<HideEngine>(hiding_);
-        engine_->onChange = [this] { privacyModeChanged(); };
-    }
-    return *engine_;
-}
 
 ReadinessCoordinator& AppDelegate::coordinator() {
     if (!coordinator_) {
@@ -95,13 +90,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     // A tray application has no taskbar entry of its own, so there is no activation policy to
     // set; the popover window is frameless, light and closed only by the rules below.
     installReadinessProviders();
-    targetBundleIDs();
+    privacy_.targetBundleIDs();
     if (notifier_) {
         notifier_->languageProvider = [self = QPointer(this)] {
             return self ? self->currentLang() : std::string("en");
         };
     }
-    resumePrivacyMode();
+    privacy_.resumePrivacyMode();
     services_.popover.setClosedHandler([self = QPointer(this)] {
         if (self) {
             self->popoverDidClose();
@@ -114,9 +109,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
     updateIcon();
     installMonitors();
-    observeReappearingApps();
+    privacy_.observeReappearingApps();
     startShortcut();
-    setupAutoDetection();
+    setupNotices();
+    privacy_.startShareDetection();
     schedulePanelPreparation();
 }
 
@@ -124,101 +120,39 @@ void AppDelegate::startShortcut() {
     if (!hotkeys_) {
         return;
     }
-    hotkeys_->onToggle = guarded(&AppDelegate::toggleModeFromHotkey);
+    hotkeys_->onToggle = [privacy = QPointer(&privacy_)] {
+        if (privacy) {
+            privacy->toggleModeFromHotkey();
+        }
+    };
     hotkeys_->start();
 }
 
-// ---- Automatic detection and the notices' answers
+// ---- The notices' answers
 
-void AppDelegate::setupAutoDetection() {
+void AppDelegate::setupNotices() {
     if (notifier_ && notifier_->enabled()) {
         notifier_->registerCategories();
     } else {
         logLine("Velvane: notificaciones desactivadas (sin bundle)");
     }
     if (notifier_) {
-        notifier_->onUndo = guarded(&AppDelegate::undo);
-        notifier_->onReveal = [self = QPointer(this)](const std::string& bundleID) {
-            if (self) {
-                self->reveal(bundleID);
+        notifier_->onUndo = [privacy = QPointer(&privacy_)] {
+            if (privacy) {
+                privacy->undo();
+            }
+        };
+        notifier_->onReveal = [privacy = QPointer(&privacy_)](const std::string& bundleID) {
+            if (privacy) {
+                privacy->reveal(bundleID);
             }
         };
     }
-    const Preferences preferences = store_.load();
-    if (!preferences.autoDetectEnabled) {
-        return;
-    }
-    shareMonitor_.triggerBundleIDs = {preferences.triggerBundleIDs.begin(),
-                                      preferences.triggerBundleIDs.end()};
-    shareMonitor_.onConfidenceChanged = [self = QPointer(this)](DetectionConfidence confidence) {
-        if (self) {
-            self->handleDetection(confidence);
-        }
-    };
-    shareMonitor_.start();
-}
-
-// Automatic activation hides applications only; it never touches the desktop icons.
-void AppDelegate::handleDetection(DetectionConfidence confidence) {
-    if (confidence == DetectionConfidence::high) {
-        if (engine().isActive()) {
-            return;
-        }
-        if (store_.load().autoDetectMode == AutoDetectMode::promptOnly) {
-            if (notifier_) {
-                notifier_->notifyPrompt();
-            }
-            return;
-        }
-        engine().activate(targetBundleIDs());
-        autoActivated_ = true;
-        updateIcon();
-        refreshReadiness();
-        if (notifier_ && services_.workspace.reachable()) {
-            notifier_->notifyActivated();
-        } else if (notifier_) {
-            notifier_->notifyActivatedUnreached();
-        }
-        return;
-    }
-    if (autoActivated_ && engine().isActive()) {
-        engine().deactivate();
-        autoActivated_ = false;
-        updateIcon();
-        refreshReadiness();
-    }
-}
-
-void AppDelegate::undo() {
-    if (!engine().isActive()) {
-        return;
-    }
-    engine().deactivate();
-    autoActivated_ = false;
-    updateIcon();
-    refreshReadiness();
-}
-
-void AppDelegate::reveal(const std::string& bundleID) {
-    engine().reveal(bundleID);
-    updateIcon();
-    refreshReadiness();
-}
-
-void AppDelegate::toggleModeFromHotkey() {
-    if (engine().isActive()) {
-        engine().deactivate();
-    } else {
-        engine().activate(targetBundleIDs());
-    }
-    autoActivated_ = false;
-    updateIcon();
-    refreshReadiness();
 }
 
 void AppDelegate::installReadinessProviders() {
     const QPointer self(this);
-    coordinator().isPrivacyModeActive = [self] { return self && self->engine().isActive(); };
+    coordinator().isPrivacyModeActive = [self] { return self && self->privacy_.isActive(); };
     coordinator().cameraReadinessProvider = [self]() -> ReadinessVerdict {
         if (!self || !self->store_.load().showCameraPreview) {
             return {};
@@ -251,177 +185,13 @@ void AppDelegate::installMonitors() {
     escMonitor_.install();
 }
 
-void AppDelegate::observeReappearingApps() {
-    // Windows that come into sight may be the ones a restore could not reach.
-    workspaceObserver_.onAppAppeared = [self = QPointer(this)](const std::string& bundleID) {
-        if (self) {
-            self->finishPendingRestores();
-            self->reapplyLater(bundleID);
-        }
-    };
-    workspaceObserver_.start();
-}
-
 void AppDelegate::logLine(const std::string& line) const {
     if (services_.log != nullptr) {
         services_.log->write(line);
     }
 }
 
-// ---- Privacy mode across runs
-
-// A record of this display whose windows still exist was left by an earlier run of this
-// session, after a crash or a quit: privacy mode goes on where it left off, over the
-// applications that are private now only, and hides what is on screen of them (a run that ended
-// while it was hiding, or windows that came back with a restarted compositor). Any other record,
-// from another display or an earlier session, is dropped, so that privacy mode never starts on
-// by surprise; the user is told when one of this session is, since privacy mode then ends
-// without their word. An off record stays as it is, so an ordinary start writes nothing.
-void AppDelegate::resumePrivacyMode() {
-    const std::optional<PrivacyModeRecord> record = journal_.load();
-    if (record && !record->engine.isActive) {
-        resumePendingRestores(*record);
-        return;
-    }
-    const LoginSessionKinship session =
-        record ? kinshipOf(record->session, services_.loginSession) : LoginSessionKinship::unknown;
-    if (record && record->display == services_.workspace.displayName() &&
-        session != LoginSessionKinship::other) {
-        const std::vector<std::string> targets = targetBundleIDs();
-        const std::set<std::string> privateNow(targets.begin(), targets.end());
-        logApplicationsLeftOut(PrivacyModeRecordScope::applicationsOutside(*record, privateNow));
-        const PrivacyModeRecord limited = PrivacyModeRecordScope::limitedTo(*record, privateNow);
-        if (takeOverHiddenWindows(*record, limited.hidden)) {
-            engine().resume(limited.engine);
-            engine().reapplyAll();
-            return;
-        }
-        if (session == LoginSessionKinship::same) {
-            announcePrivacyModeLost();
-        }
-    }
-    // A dropped or damaged record is replaced by an off one.
-    if (record || journal_.holdsRecord()) {
-        privacyModeChanged();
-    }
-}
-
-// A compositor restarted on the same display gives its windows new handles.
-bool AppDelegate::recordedHandlesStillHold(const PrivacyModeRecord& record) {
-    const std::string now = services_.workspace.windowSystemInstance();
-    return record.windowSystem.empty() || now.empty() || record.windowSystem == now;
-}
-
-bool AppDelegate::takeOverHiddenWindows(const PrivacyModeRecord& record,
-                                        const HiddenWindowsRecord& hidden) {
-    if (recordedHandlesStillHold(record)) {
-        return hiding_.resume(hidden);
-    }
-    logLine(
-        "Velvane: el compositor se reinició desde el registro del modo privado; sus "
-        "ventanas se buscan por aplicación y proceso");
-    return hiding_.takeOver(hidden);
-}
-
-void AppDelegate::announcePrivacyModeLost() {
-    logLine(
-        "Velvane: el modo privado estaba activado, pero ya no existe ninguna de las "
-        "ventanas que ocultó; queda desactivado");
-    if (notifier_) {
-        notifier_->notifyPrivacyModeLost();
-    }
-}
-
-// A restore the earlier run could not finish, because the compositor's windows were out of its
-// reach, is finished now or as soon as they are back.
-void AppDelegate::resumePendingRestores(const PrivacyModeRecord& record) {
-    if (record.hidden.windows.empty() || record.display != services_.workspace.displayName()) {
-        return;
-    }
-    const std::vector<std::string> targets = targetBundleIDs();
-    const HiddenWindowsRecord pending =
-        PrivacyModeRecordScope::limitedTo(record, {targets.begin(), targets.end()}).hidden;
-    if (recordedHandlesStillHold(record)) {
-        hiding_.resumePendingRestores(pending);
-    } else {
-        hiding_.takeOverPendingRestores(pending);
-    }
-    finishPendingRestores();
-}
-
-void AppDelegate::finishPendingRestores() {
-    if (!engine().isActive() && hiding_.finishPendingRestores()) {
-        privacyModeChanged();
-    }
-}
-
-void AppDelegate::logApplicationsLeftOut(const std::set<std::string>& bundleIDs) const {
-    if (bundleIDs.empty()) {
-        return;
-    }
-    std::string names;
-    for (const std::string& bundleID : bundleIDs) {
-        names += (names.empty() ? "" : ", ") + bundleID;
-    }
-    logLine(
-        "Velvane: el registro del modo privado nombraba aplicaciones que no son privadas, "
-        "que se dejan fuera: " +
-        names);
-}
-
-void AppDelegate::privacyModeChanged() {
-    const bool active = engine_ && engine_->isActive();
-    if (!active) {
-        hiding_.forgetFocus();
-    }
-    journal_.save({services_.workspace.displayName(),
-                   engine_ ? engine_->record() : HideEngineRecord{},
-                   active ? hiding_.record() : hiding_.pendingRestores(), services_.loginSession,
-                   services_.workspace.windowSystemInstance()});
-}
-
-// ---- Privacy mode and the panel's actions
-
-// The workspace is told of them each time, so that its windows are named with the private
-// applications as they are now.
-std::vector<std::string> AppDelegate::targetBundleIDs() {
-    std::vector<std::string> ids;
-    for (const TargetApp& app : store_.load().targetApps) {
-        ids.push_back(app.bundleID);
-    }
-    services_.workspace.preferApplications(ids);
-    return ids;
-}
-
-void AppDelegate::fixEverything() {
-    targetBundleIDs();
-    const bool notificationsMayAppear = FixEverything::run(engine(), store_, services_.desktop);
-    updateIcon();
-    refreshReadiness();
-    if (notificationsMayAppear && notifier_) {
-        notifier_->notifyPrompt();
-    }
-}
-
-void AppDelegate::hidePrivateApps() {
-    if (!engine().isActive()) {
-        engine().activate(targetBundleIDs());
-    }
-    updateIcon();
-    refreshReadiness();
-}
-
-void AppDelegate::restore() {
-    if (DesktopController::iconsHidden(services_.desktop)) {
-        DesktopController::setIconsHidden(false, services_.desktop);
-    }
-    if (engine().isActive()) {
-        engine().deactivate();
-    }
-    autoActivated_ = false;
-    updateIcon();
-    refreshReadiness();
-}
+// ---- The panel's actions
 
 void AppDelegate::toggleDesktop() {
     DesktopController::setIconsHidden(!DesktopController::iconsHidden(services_.desktop),
@@ -477,55 +247,15 @@ void AppDelegate::savePhoto(QByteArray data) {
 }
 
 void AppDelegate::refreshReadiness() {
-    targetBundleIDs();
+    privacy_.targetBundleIDs();
     coordinator().refresh();
     services_.mainQueue.after(secondRefreshDelay, this, [this] { coordinator().refresh(); });
-}
-
-// ---- Reappearing private applications
-
-void AppDelegate::reapplyLater(const std::string& bundleID) {
-    services_.mainQueue.after(rehideDelay, this, [this, bundleID] {
-        if (engine().reapply(bundleID)) {
-            noticeRehidden(bundleID);
-        }
-    });
-}
-
-void AppDelegate::noticeRehidden(const std::string& bundleID) {
-    // A notice is never shown while the screen may be seen by others.
-    if (screenWatcher_.isPresent()) {
-        return;
-    }
-    const double now = services_.clock.monotonicSeconds();
-    const auto last = lastRehideNotice_.find(bundleID);
-    if (last != lastRehideNotice_.end() && now - last->second < rehideNoticeInterval) {
-        return;
-    }
-    lastRehideNotice_[bundleID] = now;
-    const std::string name = displayName(bundleID);
-    if (notifier_) {
-        notifier_->notifyRehidden(name, bundleID);
-    }
-}
-
-std::string AppDelegate::displayName(const std::string& bundleID) {
-    const std::vector<AppInstance> running = services_.workspace.runningApplications(bundleID);
-    if (!running.empty() && running.front().localizedName &&
-        !running.front().localizedName->empty()) {
-        return *running.front().localizedName;
-    }
-    const std::vector<TargetApp> targets = store_.load().targetApps;
-    const auto target = std::find_if(targets.begin(), targets.end(), [&](const TargetApp& app) {
-        return app.bundleID == bundleID;
-    });
-    return target != targets.end() ? target->displayName : bundleID;
 }
 
 // ---- The status item and its menu
 
 void AppDelegate::updateIcon() {
-    const bool active = engine().isActive();
+    const bool active = privacy_.isActive();
     const QString name = active ? QStringLiteral("close") : QStringLiteral("open");
     if (const std::optional<QIcon> image = statusImage(name)) {
         services_.statusItem.setImage({name, *image});
@@ -656,9 +386,22 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     panel->catalogQueue = services_.catalogQueue;
     panel->setLang(text(currentLang()));
     const QPointer self(this);
-    panel->onFixEverything = guarded(&AppDelegate::fixEverything);
-    panel->onHidePrivateApps = guarded(&AppDelegate::hidePrivateApps);
-    panel->onRestore = guarded(&AppDelegate::restore);
+    const QPointer privacy(&privacy_);
+    panel->onFixEverything = [privacy] {
+        if (privacy) {
+            privacy->fixEverything();
+        }
+    };
+    panel->onHidePrivateApps = [privacy] {
+        if (privacy) {
+            privacy->hidePrivateApps();
+        }
+    };
+    panel->onRestore = [privacy] {
+        if (privacy) {
+            privacy->restore();
+        }
+    };
     panel->onToggleDesktop = guarded(&AppDelegate::toggleDesktop);
     panel->onSelectCamera = [self](const std::string& cameraID) {
         if (self) {

@@ -13,17 +13,12 @@
 
 #include "Velvane/app/AppServices.h"
 #include "Velvane/notifications/Notifier.h"
-#include "Velvane/privacy/PrivacyModeJournal.h"
-#include "Velvane/privacy/ScreenWatcher.h"
-#include "Velvane/privacy/ShareMonitor.h"
-#include "Velvane/privacy/SystemAppHiding.h"
-#include "Velvane/privacy/WorkspaceObserver.h"
+#include "Velvane/privacy/PrivacyModeController.h"
 #include "Velvane/readiness/ReadinessCoordinator.h"
 #include "Velvane/shell/HotkeyManager.h"
 #include "Velvane/shell/KeyDownMonitor.h"
 #include "Velvane/shell/OnboardingWindowController.h"
 #include "Velvane/shell/StatusItemEvent.h"
-#include "core/HideEngine.h"
 #include "core/Localizer.h"
 #include "core/OnboardingStep.h"
 #include "core/PreferencesStore.h"
@@ -35,7 +30,8 @@ class SettingsModel;
 class SettingsWindow;
 
 // The spine of the application: owns the long-lived objects, wires them together at launch
-// and carries out every action that changes privacy mode, the desktop icons or the popover.
+// and carries out the tray's, the popover's and the panel's actions; privacy mode's are the
+// privacy-mode controller's.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -44,8 +40,6 @@ class AppDelegate : public QObject {
     static constexpr int popoverMaximumHeight = 618;
     static constexpr int popoverScreenMargin = 8;
     static constexpr int statusImageSize = 18;
-    static constexpr double rehideDelay = 0.2;
-    static constexpr double rehideNoticeInterval = 4.0;
     static constexpr double secondRefreshDelay = 0.4;
     static constexpr double outsideClickDelay = 0.12;
     static constexpr double popoverAfterOnboardingDelay = 0.2;
@@ -70,9 +64,10 @@ class AppDelegate : public QObject {
     // Another start of the application asked this instance to show itself.
     void activateFromOutside();
     // The global shortcut, or another start asking for it: privacy mode on or off.
-    void toggleModeFromHotkey();
+    void toggleModeFromHotkey() { privacy_.toggleModeFromHotkey(); }
 
-    bool isPrivacyModeActive() { return engine().isActive(); }
+    bool isPrivacyModeActive() const { return privacy_.isActive(); }
+    PrivacyModeController& privacy() { return privacy_; }
     ReadinessCoordinator& coordinator();
     // The settings window's model, made on first use and kept for the run.
     SettingsModel& settingsModel();
@@ -80,47 +75,23 @@ class AppDelegate : public QObject {
     OnboardingWindowController* onboardingWindowController() const { return onboardingWC_.get(); }
 
   private:
-    HideEngine& engine();
     // Runs the operation unless the delegate is gone by then.
     std::function<void()> guarded(void (AppDelegate::*operation)());
     void installReadinessProviders();
     void installMonitors();
-    void observeReappearingApps();
     void startShortcut();
     void logLine(const std::string& line) const;
 
-    // Automatic detection of screen sharing and the notices' answers.
-    void setupAutoDetection();
-    void handleDetection(DetectionConfidence confidence);
-    void undo();
-    void reveal(const std::string& bundleID);
+    // The notices and their answers.
+    void setupNotices();
 
-    // Privacy mode's record across runs.
-    void resumePrivacyMode();
-    void logApplicationsLeftOut(const std::set<std::string>& bundleIDs) const;
-    void resumePendingRestores(const PrivacyModeRecord& record);
-    bool recordedHandlesStillHold(const PrivacyModeRecord& record);
-    bool takeOverHiddenWindows(const PrivacyModeRecord& record, const HiddenWindowsRecord& hidden);
-    void announcePrivacyModeLost();
-    void finishPendingRestores();
-    void privacyModeChanged();
-
-    // Privacy mode and the readiness panel's actions.
-    void fixEverything();
-    void hidePrivateApps();
-    void restore();
+    // The readiness panel's actions.
     void toggleDesktop();
     void selectCamera(const std::string& cameraID);
     void copyPhoto();
     void saveCapturedPhoto();
     void savePhoto(QByteArray data);
     void refreshReadiness();
-    std::vector<std::string> targetBundleIDs();
-
-    // Private applications that come back while privacy mode is on.
-    void reapplyLater(const std::string& bundleID);
-    void noticeRehidden(const std::string& bundleID);
-    std::string displayName(const std::string& bundleID);
 
     // The status item, its menu and the popover.
     void updateIcon();
@@ -145,27 +116,17 @@ class AppDelegate : public QObject {
     std::string currentLang() const;
 
     AppServices services_;
-    SystemAppHiding hiding_;
-    PrivacyModeJournal journal_;
-    std::unique_ptr<HideEngine> engine_;
-    WorkspaceObserver workspaceObserver_;
     PreferencesStore store_;
     std::unique_ptr<SettingsModel> settingsModel_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<Notifier> notifier_;
     std::unique_ptr<HotkeyManager> hotkeys_;
-    ScreenWatcher shareWatcher_;
-    ShareMonitor shareMonitor_;
-    // The delegate's own, asked before a re-hide notice.
-    ScreenWatcher screenWatcher_;
+    PrivacyModeController privacy_;
     std::unique_ptr<ReadinessCoordinator> coordinator_;
-    // Privacy mode is on because a detected screen share turned it on.
-    bool autoActivated_ = false;
     std::unique_ptr<OnboardingWindowController> onboardingWC_;
     // The panel the popover holds for its next opening; the popover owns it.
     QPointer<ReadinessPanelModel> preparedPanel_;
     KeyDownMonitor escMonitor_;
-    std::map<std::string, double> lastRehideNotice_;
     Localizer loc_;
 };
 

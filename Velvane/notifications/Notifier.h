@@ -42,13 +42,13 @@ class Notifier : public QObject, public PrivacyNotices {
 
     // Replaces the centre's categories with Undo's and Reveal's, titled in the current language.
     void registerCategories();
-    void notifyActivated();
+    void notifyActivated() override;
     // Privacy mode went on, but the windows are out of reach: it says that it could not hide
     // them, with the same Undo.
-    void notifyActivatedUnreached();
+    void notifyActivatedUnreached() override;
     // Privacy mode was on when an earlier run of this session ended, and this run could not take
     // it over: the windows it hid are gone or out of its knowledge, and it is off now.
-    void notifyPrivacyModeLost();
+    void notifyPrivacyModeLost() override;
     void notifyPrompt() override;
     void notifyRehidden(const std::string& appName, const std::string& bundleID) override;
     // `completion` runs on the GUI thread once the centre answers, whatever the answer.

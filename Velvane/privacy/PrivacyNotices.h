@@ -9,6 +9,12 @@ class PrivacyNotices {
   public:
     virtual ~PrivacyNotices() = default;
 
+    // A detected share turned privacy mode on, with Undo.
+    virtual void notifyActivated() = 0;
+    // The same while the windows are out of reach: it says that it could not hide them.
+    virtual void notifyActivatedUnreached() = 0;
+    // Privacy mode that an earlier run left on could not be taken over and is off now.
+    virtual void notifyPrivacyModeLost() = 0;
     // Screen sharing may start, or notifications may still appear: the shortcut reminder.
     virtual void notifyPrompt() = 0;
     // A private application came back and was hidden again.
