@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
@@ -13,7 +12,6 @@
 #include "Velvane/desktop/DesktopController.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SystemLanguage.h"
-#include "Velvane/shell/PopoverPlacement.h"
 
 namespace velvane {
 
@@ -56,25 +54,36 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
           .log = services_.log,
           .loginSession = services_.loginSession,
       }),
-      escMonitor_([this](int key) { return handleKeyDown(key); }) {
+      coordinator_(store_, services_.workspace, services_.desktop),
+      tray_(TrayServices{
+          .statusItem = services_.statusItem,
+          .popover = services_.popover,
+          .pointerObserver = services_.pointerObserver,
+          .screens = services_.screens,
+          .mainQueue = services_.mainQueue,
+          .store = store_,
+          .camera = services_.camera,
+          .microphone = services_.microphone,
+          .coordinator = coordinator_,
+          .statusImageFolder = services_.statusImageFolder,
+          .version = services_.version,
+          .language = [this] { return currentLang(); },
+          .makePanel = [this] { return makeReadinessView(); },
+      }) {
     store_.onDamagedDocumentSetAside = [this](const std::string& location) {
         logLine("Velvane: preferencias dañadas, copia guardada en " + location);
     };
     connect(&privacy_, &PrivacyModeController::privacyModeChanged, this, [this] {
-        updateIcon();
+        tray_.updateIcon(privacy_.isActive());
         refreshReadiness();
     });
+    connect(&tray_, &TrayController::onboardingRequested, this,
+            [this] { showOnboardingWizard(OnboardingStep::welcome()); });
+    connect(&tray_, &TrayController::settingsRequested, this, &AppDelegate::openSettings);
+    connect(&tray_, &TrayController::quitRequested, this, &AppDelegate::menuQuit);
 }
 
 AppDelegate::~AppDelegate() = default;
-
-ReadinessCoordinator& AppDelegate::coordinator() {
-    if (!coordinator_) {
-        coordinator_ =
-            std::make_unique<ReadinessCoordinator>(store_, services_.workspace, services_.desktop);
-    }
-    return *coordinator_;
-}
 
 std::function<void()> AppDelegate::guarded(void (AppDelegate::*operation)()) {
     return [self = QPointer(this), operation] {
@@ -97,23 +106,13 @@ void AppDelegate::applicationDidFinishLaunching() {
         };
     }
     privacy_.resumePrivacyMode();
-    services_.popover.setClosedHandler([self = QPointer(this)] {
-        if (self) {
-            self->popoverDidClose();
-        }
-    });
-    services_.statusItem.create([self = QPointer(this)](std::optional<StatusItemEvent> event) {
-        if (self) {
-            self->statusItemClicked(event);
-        }
-    });
-    updateIcon();
-    installMonitors();
+    tray_.createIcon(privacy_.isActive());
+    tray_.installMonitors();
     privacy_.observeReappearingApps();
     startShortcut();
     setupNotices();
     privacy_.startShareDetection();
-    schedulePanelPreparation();
+    tray_.schedulePanelPreparation();
 }
 
 void AppDelegate::startShortcut() {
@@ -173,16 +172,6 @@ void AppDelegate::installReadinessProviders() {
             self->coordinator().refresh();
         }
     });
-}
-
-void AppDelegate::installMonitors() {
-    const QPointer self(this);
-    services_.pointerObserver.start([self](GlobalPointerObserver::Button) {
-        if (self) {
-            self->handleOutsideClick();
-        }
-    });
-    escMonitor_.install();
 }
 
 void AppDelegate::logLine(const std::string& line) const {
@@ -252,64 +241,7 @@ void AppDelegate::refreshReadiness() {
     services_.mainQueue.after(secondRefreshDelay, this, [this] { coordinator().refresh(); });
 }
 
-// ---- The status item and its menu
-
-void AppDelegate::updateIcon() {
-    const bool active = privacy_.isActive();
-    const QString name = active ? QStringLiteral("close") : QStringLiteral("open");
-    if (const std::optional<QIcon> image = statusImage(name)) {
-        services_.statusItem.setImage({name, *image});
-        return;
-    }
-    // Icon themes name these symbols after the freedesktop actions.
-    const QString symbol = active ? QStringLiteral("eye.slash") : QStringLiteral("eye");
-    const QString themeName =
-        active ? QStringLiteral("view-conceal-symbolic") : QStringLiteral("view-reveal-symbolic");
-    services_.statusItem.setImage({symbol, QIcon::fromTheme(symbol, QIcon::fromTheme(themeName))});
-}
-
-std::optional<QIcon> AppDelegate::statusImage(const QString& name) const {
-    const QString path =
-        services_.statusImageFolder + QLatin1Char('/') + name + QStringLiteral(".svg");
-    if (!QFileInfo::exists(path)) {
-        return std::nullopt;
-    }
-    QIcon icon(path);
-    if (icon.pixmap(statusImageSize, statusImageSize).isNull()) {
-        return std::nullopt;
-    }
-    // A mask image: the panel tints it to suit its own colours.
-    icon.setIsMask(true);
-    return icon;
-}
-
-void AppDelegate::statusItemClicked(std::optional<StatusItemEvent> event) {
-    const bool wantsMenu =
-        event && (event->kind == StatusItemEvent::Kind::rightMouseUp || event->controlHeld);
-    if (wantsMenu) {
-        showStatusMenu();
-    } else {
-        togglePopover();
-    }
-}
-
-void AppDelegate::showStatusMenu() {
-    closePopoverIfShown();
-    const std::string lang = currentLang();
-    const QString version = services_.version.isEmpty() ? QStringLiteral("?") : services_.version;
-    services_.statusItem.popUpMenu({
-        {QStringLiteral("Velvane ") + version, {}},
-        StatusMenuEntry::separator(),
-        {text(loc_.string(LocKey::open, lang)), guarded(&AppDelegate::menuOpen)},
-        {text(loc_.string(LocKey::settings, lang)), guarded(&AppDelegate::openSettings)},
-        StatusMenuEntry::separator(),
-        {text(loc_.string(LocKey::quit, lang)), guarded(&AppDelegate::menuQuit)},
-    });
-}
-
-void AppDelegate::menuOpen() {
-    togglePopover();
-}
+// ---- The menu's entries
 
 void AppDelegate::menuQuit() {
     // Nothing is undone on the way out: what privacy mode hid stays hidden.
@@ -317,7 +249,7 @@ void AppDelegate::menuQuit() {
 }
 
 void AppDelegate::openSettings() {
-    closePopoverIfShown();
+    tray_.closePopoverIfShown();
     if (!settingsWindow_) {
         if (!services_.makeSettingsWindow) {
             return;
@@ -337,48 +269,7 @@ SettingsModel& AppDelegate::settingsModel() {
     return *settingsModel_;
 }
 
-void AppDelegate::activateFromOutside() {
-    if (services_.popover.isShown()) {
-        services_.popover.makeKey();
-    } else {
-        togglePopover();
-    }
-}
-
-// ---- The popover
-
-void AppDelegate::togglePopover() {
-    if (!services_.statusItem.hasButton()) {
-        return;
-    }
-    if (services_.popover.isShown()) {
-        services_.popover.close();
-        return;
-    }
-    const Preferences preferences = store_.load();
-    if (!preferences.hasOnboarded) {
-        showOnboardingWizard(OnboardingStep::welcome());
-        return;
-    }
-    if (preferences.showCameraPreview) {
-        services_.camera.start(preferences.selectedCameraID);
-    } else {
-        services_.camera.stop();
-        services_.camera.setStatus(CameraStatus::unavailable);
-    }
-    if (preferences.showMicrophoneCheck) {
-        services_.microphone.start();
-    } else {
-        services_.microphone.stop();
-    }
-    coordinator().refresh();
-    ReadinessPanelModel& panel = takePreparedPanel();
-    services_.camera.present(panel);
-    services_.microphone.present(panel);
-    panel.setLang(text(currentLang()));
-    services_.popover.show(QSize(popoverWidth, popoverHeight()), popoverAnchor());
-    services_.popover.makeKey();
-}
+// ---- The panel
 
 std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
@@ -420,108 +311,10 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     return panel;
 }
 
-void AppDelegate::schedulePanelPreparation() {
-    services_.mainQueue.after(panelPreparationDelay, this,
-                              guarded(&AppDelegate::preparePanelAhead));
-}
-
-// Until onboarding is done a click shows the wizard, so no panel is built for it.
-void AppDelegate::preparePanelAhead() {
-    if (preparedPanel_ || services_.popover.isShown() || !store_.load().hasOnboarded) {
-        return;
-    }
-    loadNewPanel();
-}
-
-void AppDelegate::loadNewPanel() {
-    std::unique_ptr<ReadinessPanelModel> panel = makeReadinessView();
-    preparedPanel_ = panel.get();
-    services_.popover.setContent(std::move(panel));
-}
-
-// The panel built ahead of time, or a new one now when the click came first.
-ReadinessPanelModel& AppDelegate::takePreparedPanel() {
-    if (!preparedPanel_) {
-        loadNewPanel();
-    }
-    ReadinessPanelModel* panel = preparedPanel_;
-    preparedPanel_.clear();
-    return *panel;
-}
-
-int AppDelegate::popoverHeight() const {
-    const std::optional<ScreenArea> screen = services_.screens.mainScreen();
-    if (!screen) {
-        return popoverMaximumHeight;
-    }
-    return std::min(screen->visibleArea.height() - popoverScreenMargin, popoverMaximumHeight);
-}
-
-void AppDelegate::closePopoverIfShown() {
-    if (services_.popover.isShown()) {
-        services_.popover.close();
-    }
-}
-
-void AppDelegate::popoverDidClose() {
-    services_.camera.stop();
-    services_.microphone.stop();
-    services_.camera.clearCapturedPhoto();
-    schedulePanelPreparation();
-}
-
-// A click outside the popover closes it a moment later, if it is still shown then; a click on
-// a panel never does.
-void AppDelegate::handleOutsideClick() {
-    if (!services_.popover.isShown()) {
-        return;
-    }
-    // Where the pointer is unknown, the press was reported from another window, not a panel.
-    const std::optional<QPoint> pointer = services_.screens.pointerLocation();
-    if (pointer && isOnPanel(*pointer)) {
-        return;
-    }
-    services_.mainQueue.after(outsideClickDelay, this, [this] { closePopoverIfShown(); });
-}
-
-// Panels, the tray's among them, may sit at any edge of a screen: everything outside the
-// screen's visible area belongs to one. A point on no screen is judged by the main screen.
-bool AppDelegate::isOnPanel(QPoint location) const {
-    const std::vector<ScreenArea> screens = services_.screens.screens();
-    const auto containing = std::find_if(screens.begin(), screens.end(), [&](const ScreenArea& s) {
-        return s.frame.contains(location);
-    });
-    const std::optional<ScreenArea> screen =
-        containing != screens.end() ? std::optional(*containing) : services_.screens.mainScreen();
-    return screen && !screen->visibleArea.contains(location);
-}
-
-// At the pointer, which has just clicked the tray icon; where the pointer is unknown, at the
-// corner of the main screen's visible area nearest the panel.
-QPoint AppDelegate::popoverAnchor() const {
-    if (const std::optional<QPoint> pointer = services_.screens.pointerLocation()) {
-        return *pointer;
-    }
-    const std::optional<ScreenArea> screen = services_.screens.mainScreen();
-    if (!screen) {
-        return {};
-    }
-    return PopoverPlacement::cornerNearestPanel(screen->frame, screen->visibleArea,
-                                                Localizer::isRightToLeft(currentLang()));
-}
-
-bool AppDelegate::handleKeyDown(int key) {
-    if (key != Qt::Key_Escape || !services_.popover.isShown()) {
-        return false;
-    }
-    services_.popover.close();
-    return true;
-}
-
 // ---- The onboarding wizard
 
 void AppDelegate::showOnboardingWizard(OnboardingStep startAt) {
-    closePopoverIfShown();
+    tray_.closePopoverIfShown();
     if (onboardingWC_) {
         onboardingWC_->show();
         return;
@@ -559,8 +352,7 @@ void AppDelegate::finishOnboarding() {
         }
     });
     coordinator().refresh();
-    services_.mainQueue.after(popoverAfterOnboardingDelay, this,
-                              guarded(&AppDelegate::togglePopover));
+    services_.mainQueue.after(popoverAfterOnboardingDelay, this, [this] { tray_.togglePopover(); });
 }
 
 // ---- Language
