@@ -329,28 +329,18 @@ void AppDelegate::showOnboardingWizard(OnboardingStep startAt) {
             .mainQueue = services_.mainQueue,
         },
         text(currentLang()), startAt);
-    viewModel->onFinish = guarded(&AppDelegate::finishOnboarding);
-    onboardingWC_ = std::make_unique<OnboardingWindowController>(std::move(viewModel),
-                                                                 services_.makeWizardWindow);
+    onboardingWC_ = std::make_unique<OnboardingWindowController>(
+        std::move(viewModel), services_.makeWizardWindow, store_);
+    connect(onboardingWC_.get(), &OnboardingWindowController::onboardingFinished, this,
+            &AppDelegate::onboardingFinished);
     onboardingWC_->show();
 }
 
-void AppDelegate::finishOnboarding() {
-    Preferences preferences = store_.load();
-    preferences.hasOnboarded = true;
-    store_.save(preferences);
+void AppDelegate::onboardingFinished() {
     if (notifier_ && notifier_->enabled()) {
         notifier_->requestAuthorization([] {});
     }
-    if (onboardingWC_ && onboardingWC_->window() != nullptr) {
-        onboardingWC_->window()->close();
-    }
-    // The wizard's views may still be running the summary's button.
-    services_.mainQueue.after(0, this, [self = QPointer(this)] {
-        if (self) {
-            self->onboardingWC_.reset();
-        }
-    });
+    services_.mainQueue.after(0, this, [this] { onboardingWC_.reset(); });
     coordinator().refresh();
     services_.mainQueue.after(popoverAfterOnboardingDelay, this, [this] { tray_.togglePopover(); });
 }

@@ -84,7 +84,7 @@ class AppDelegate : public QObject {
 
     // The onboarding wizard.
     void showOnboardingWizard(OnboardingStep startAt);
-    void finishOnboarding();
+    void onboardingFinished();
 
     std::string currentLang() const;
 

@@ -3,8 +3,11 @@
 namespace velvane {
 
 OnboardingWindowController::OnboardingWindowController(
-    std::unique_ptr<OnboardingViewModel> viewModel, WindowFactory makeWindow)
-    : viewModel_(std::move(viewModel)), makeWindow_(std::move(makeWindow)) {}
+    std::unique_ptr<OnboardingViewModel> viewModel, WindowFactory makeWindow,
+    PreferencesStore& store)
+    : viewModel_(std::move(viewModel)), makeWindow_(std::move(makeWindow)), store_(store) {
+    viewModel_->onFinish = [this] { finishOnboarding(); };
+}
 
 OnboardingWindowController::~OnboardingWindowController() {
     if (window_) {
@@ -18,6 +21,16 @@ void OnboardingWindowController::show() {
         window_->setWillCloseHandler([this] { windowWillClose(); });
     }
     window_->present();
+}
+
+void OnboardingWindowController::finishOnboarding() {
+    Preferences preferences = store_.load();
+    preferences.hasOnboarded = true;
+    store_.save(preferences);
+    if (window_) {
+        window_->close();
+    }
+    emit onboardingFinished();
 }
 
 void OnboardingWindowController::windowWillClose() {

@@ -47,6 +47,8 @@ class OnboardingWindowControllerTest : public ::testing::Test {
     testing::NoSettingsLinks settingsLinks;
     testing::VirtualClock clock;
     testing::VirtualMainQueue mainQueue{clock};
+    testing::InMemoryDefaultsDatabase defaults;
+    PreferencesStore store{defaults};
     std::vector<testing::RecordingWizardWindow*> windows;
     std::vector<OnboardingViewModel*> windowModels;
 
@@ -68,7 +70,8 @@ class OnboardingWindowControllerTest : public ::testing::Test {
             windows.push_back(made.get());
             windowModels.push_back(&model);
             return made;
-        }};
+        },
+        store};
 };
 
 TEST_F(OnboardingWindowControllerTest, TheFirstShowMakesOneWindowOverTheModelAndPresentsIt) {
@@ -126,6 +129,35 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{
                           "ByClose", false, {"wizard.close", "camera.stop", "microphone.stop"}}),
     testing::CaseName());
+
+// The wizard's last step finishes onboarding: it is stored before anyone hears of it, and the
+// window is closed, its devices stopped.
+TEST_F(OnboardingWindowControllerTest, FinishingStoresOnboardingClosesTheWindowThenSaysSo) {
+    controller().show();
+    grantCameraAndMoveOn();
+    bool storedWhenTold = false;
+    int finished = 0;
+    QObject::connect(&controller(), &OnboardingWindowController::onboardingFinished, [&] {
+        storedWhenTold = store.load().hasOnboarded;
+        ++finished;
+    });
+
+    vm().finish();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(storedWhenTold);
+    EXPECT_FALSE(window().isShown());
+    EXPECT_EQ(log, (Log{"wizard.close", "camera.stop", "microphone.stop"}));
+}
+
+TEST_F(OnboardingWindowControllerTest, FinishingBeforeAnyWindowStillStoresIt) {
+    int finished = 0;
+    QObject::connect(&controller(), &OnboardingWindowController::onboardingFinished,
+                     [&] { ++finished; });
+    controller().finishOnboarding();
+    EXPECT_TRUE(store.load().hasOnboarded);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(windows.empty());
+}
 
 }  // namespace
 }  // namespace velvane
