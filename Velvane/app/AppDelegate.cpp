@@ -1,11 +1,5 @@
 #include "Velvane/app/AppDelegate.h"
 
-#include <QClipboard>
-#include <QDateTime>
-#include <QGuiApplication>
-#include <QImage>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <algorithm>
 #include <set>
 
@@ -19,15 +13,6 @@ namespace {
 
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QString photoFileName(std::chrono::system_clock::time_point now) {
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    return QStringLiteral("Velvane ") +
-           QDateTime::fromMSecsSinceEpoch(milliseconds)
-               .toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) +
-           QStringLiteral(".jpg");
 }
 
 }  // namespace
@@ -55,6 +40,7 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
           .loginSession = services_.loginSession,
       }),
       coordinator_(store_, services_.workspace, services_.desktop),
+      photos_(services_.camera, services_.saveDialog, services_.clock),
       tray_(TrayServices{
           .statusItem = services_.statusItem,
           .popover = services_.popover,
@@ -195,46 +181,6 @@ void AppDelegate::selectCamera(const std::string& cameraID) {
     services_.camera.start(cameraID);
 }
 
-void AppDelegate::copyPhoto() {
-    const std::optional<QByteArray> data = services_.camera.capturedData();
-    if (!data) {
-        return;
-    }
-    const QImage image = QImage::fromData(*data);
-    if (image.isNull()) {
-        return;
-    }
-    // Setting the image replaces everything the clipboard held.
-    QGuiApplication::clipboard()->setImage(image);
-    services_.camera.clearCapturedPhoto();
-}
-
-void AppDelegate::saveCapturedPhoto() {
-    const std::optional<QByteArray> data = services_.camera.capturedData();
-    if (!data) {
-        return;
-    }
-    savePhoto(*data);
-    services_.camera.clearCapturedPhoto();
-}
-
-void AppDelegate::savePhoto(QByteArray data) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    services_.saveDialog.chooseJpegFile(
-        photoFileName(services_.clock.wallClock()), folder,
-        [data = std::move(data)](std::optional<QString> path) {
-            if (!path) {
-                return;
-            }
-            // Written beside the target and renamed over it, so a failed write leaves any
-            // file there as it was. Errors are not reported.
-            QSaveFile file(*path);
-            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) {
-                file.commit();
-            }
-        });
-}
-
 void AppDelegate::refreshReadiness() {
     privacy_.targetBundleIDs();
     coordinator().refresh();
@@ -304,8 +250,16 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
             self->services_.camera.capture();
         }
     };
-    panel->onCopyPhoto = guarded(&AppDelegate::copyPhoto);
-    panel->onSavePhoto = guarded(&AppDelegate::saveCapturedPhoto);
+    panel->onCopyPhoto = [self] {
+        if (self) {
+            self->photos_.copyPhoto();
+        }
+    };
+    panel->onSavePhoto = [self] {
+        if (self) {
+            self->photos_.saveCapturedPhoto();
+        }
+    };
     panel->onOpenSettings = guarded(&AppDelegate::openSettings);
     panel->onQuit = services_.terminate;
     return panel;

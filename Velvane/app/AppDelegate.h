@@ -17,6 +17,7 @@
 #include "Velvane/readiness/ReadinessCoordinator.h"
 #include "Velvane/shell/HotkeyManager.h"
 #include "Velvane/shell/OnboardingWindowController.h"
+#include "Velvane/shell/PhotoActions.h"
 #include "Velvane/shell/TrayController.h"
 #include "core/Localizer.h"
 #include "core/OnboardingStep.h"
@@ -74,9 +75,6 @@ class AppDelegate : public QObject {
     // The readiness panel's actions.
     void toggleDesktop();
     void selectCamera(const std::string& cameraID);
-    void copyPhoto();
-    void saveCapturedPhoto();
-    void savePhoto(QByteArray data);
     void refreshReadiness();
 
     // A new readiness panel whose actions reach their controllers.
@@ -96,6 +94,7 @@ class AppDelegate : public QObject {
     std::unique_ptr<HotkeyManager> hotkeys_;
     PrivacyModeController privacy_;
     ReadinessCoordinator coordinator_;
+    PhotoActions photos_;
     TrayController tray_;
     std::unique_ptr<OnboardingWindowController> onboardingWC_;
     Localizer loc_;
