@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
@@ -97,10 +99,9 @@ ColumnLayout {
             required property string bundleID
             required property string name
             required property string iconSource
-            // Qt 6.4's linter misses that a delegate sees this view's ids.
-            readonly property bool current: index < editorList.currentCount // qmllint disable unqualified
-            readonly property bool firstOffered: editorList.hasBothParts // qmllint disable unqualified
-                                                 && index === editorList.currentCount // qmllint disable unqualified
+            readonly property bool current: index < editorList.currentCount
+            readonly property bool firstOffered: editorList.hasBothParts
+                                                 && index === editorList.currentCount
 
             width: ListView.view.width
             spacing: 0
@@ -121,7 +122,7 @@ ColumnLayout {
                 bundleID: line.bundleID
                 name: line.name
                 iconSource: line.iconSource
-                panel: editor.panel // qmllint disable unqualified
+                panel: editor.panel
                 current: line.current
             }
         }

@@ -65,7 +65,8 @@ Item {
     Component {
         id: cameraMenuComponent
 
-        // Qt 6.4's linter misses that a component and its delegates see this view's ids.
+        // A Loader's component cannot be Bound on Qt 6.4, so the linter cannot tell that it and its
+        // delegates see this view's ids.
         // qmllint disable unqualified
         Menu {
             objectName: "cameraMenu"

@@ -206,7 +206,8 @@ ReadinessPanelBase {
     Component {
         id: testShareSheet
 
-        // Qt 6.4's linter misses that a component sees this view's ids.
+        // A Loader's component cannot be Bound on Qt 6.4, so the linter cannot tell that it sees
+        // this view's ids.
         // qmllint disable unqualified
         Popup {
             objectName: "testShareSheet"

@@ -72,7 +72,8 @@ RowLayout {
     Component {
         id: menuComponent
 
-        // Qt 6.4's linter misses that a component sees this view's ids.
+        // A Loader's component cannot be Bound on Qt 6.4, so the linter cannot tell that it sees
+        // this view's ids.
         // qmllint disable unqualified
         Menu {
             objectName: "headerMenu"

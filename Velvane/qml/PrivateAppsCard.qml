@@ -47,7 +47,8 @@ Card {
             active: false
             Layout.fillWidth: true
             Layout.fillHeight: true
-            // Qt 6.4's linter misses that a component sees this view's ids.
+            // A Loader's component cannot be Bound on Qt 6.4, so the linter cannot tell that it
+            // sees this view's ids.
             // qmllint disable unqualified
             sourceComponent: AppEditor {
                 objectName: "appEditor"
@@ -74,7 +75,8 @@ Card {
                 required property string bundleID
                 objectName: "privateApp-" + bundleID
                 width: ListView.view.width
-                // Qt 6.4's linter misses that a delegate sees this view's ids.
+                // The editor's Loader keeps this file from being Bound on Qt 6.4, so the linter
+                // cannot tell that a delegate sees this view's ids.
                 panel: card.panel // qmllint disable unqualified
                 visibilityUnknown: card.viewModel.privateWindowsUnreachable // qmllint disable unqualified
             }

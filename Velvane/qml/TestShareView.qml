@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
@@ -70,8 +72,7 @@ Item {
             delegate: SymbolLabel {
                 required property var modelData
                 objectName: "issue-" + modelData.id
-                // Qt 6.4's linter misses that a delegate sees this view's ids.
-                text: sheet.t(modelData.key) // qmllint disable unqualified
+                text: sheet.t(modelData.key)
                 symbol: "exclamationmark.triangle"
                 tint: modelData.severity === "danger" ? Style.red : Style.yellow
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velvane
 
@@ -27,13 +29,10 @@ Item {
 
             delegate: Rectangle {
                 required property int index
-                // Qt 6.4's linter misses that a delegate sees this view's ids.
-                // qmllint disable unqualified
                 readonly property real level: meter.level
                 readonly property real room: bars.height
                 readonly property real viewHeight: meter.height
                 readonly property real barWidth: (bars.width - bars.spacing * 7) / 8
-                // qmllint enable unqualified
                 // The share is worked out in single precision, as the level is.
                 readonly property real share: Math.min(
                     Math.fround(Math.fround(Math.fround(index * Math.fround(0.1)) + Math.fround(0.4))

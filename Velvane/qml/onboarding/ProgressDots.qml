@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velvane
 
@@ -17,8 +19,7 @@ Row {
             id: dot
 
             required property int index
-            // Qt 6.4's linter misses that a delegate sees this view's ids.
-            readonly property bool current: index === dots.index // qmllint disable unqualified
+            readonly property bool current: index === dots.index
 
             objectName: "progressDot" + index
             width: current ? 20 : 7

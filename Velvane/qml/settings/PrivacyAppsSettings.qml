@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
@@ -104,8 +106,7 @@ Item {
                     rightPadding: 10
                     text: name
                     value: selected
-                    // Qt 6.4's linter misses that a delegate sees this view's ids.
-                    onChangedByUser: page.apps.toggle(index) // qmllint disable unqualified
+                    onChangedByUser: page.apps.toggle(index)
                 }
             }
         }
