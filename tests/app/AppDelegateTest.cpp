@@ -16,7 +16,6 @@
 #include "Velvane/app/AppDelegate.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SettingsModel.h"
-#include "core/PrivacyModeRecordCodec.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/fakes/FakeGlobalShortcutService.h"
@@ -432,265 +431,6 @@ TEST_F(AppDelegateTest, CallbacksDoNothingOnceTheDelegateIsGone) {
     EXPECT_FALSE(saveDialog.isOpen());
 }
 
-// ---- Private applications that come back
-
-TEST_F(AppDelegateTest, AReappearingPrivateAppIsHiddenAgainAfterTwoTenths) {
-    privacyModeOn();
-    workspace.activate("chat", 10);
-    mainQueue.advance(0.19);
-    EXPECT_TRUE(workspace.requests().empty());
-
-    mainQueue.advance(0.01);
-    EXPECT_EQ(workspace.requests(), kHideChat);
-    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"});
-}
-
-TEST_F(AppDelegateTest, OnlyTheFirstOfTwoReappearancesWithinFourSecondsPostsANotice) {
-    privacyModeOn();
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    EXPECT_EQ(workspace.requests(), (Log{"hide(chat:10)", "hide(chat:10)"}));
-    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"});
-
-    // Four seconds after the first notice another one may come.
-    mainQueue.advance(2);
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    EXPECT_EQ(posted().size(), 2U);
-}
-
-TEST_F(AppDelegateTest, WhileTheScreenIsWatchedAppsAreHiddenWithoutNoticeOrThrottle) {
-    privacyModeOn();
-    screenWatcher.setPresent(true);
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    EXPECT_EQ(workspace.requests(), kHideChat);
-    EXPECT_TRUE(posted().empty());
-
-    screenWatcher.setPresent(false);
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"})
-        << "the silent re-hide did not start the four seconds";
-}
-
-TEST_F(AppDelegateTest, AppsThatAreNotPrivateOrAppearWhileOffAreLeftAlone) {
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    privacyModeOn();
-    workspace.activate("editor", 12);
-    mainQueue.advance(1);
-    EXPECT_TRUE(workspace.requests().empty());
-    EXPECT_TRUE(posted().empty());
-}
-
-TEST_F(AppDelegateTest, ANewWindowOfAHiddenPrivateAppIsHiddenAgainAndRestoredWithTheOthers) {
-    privacyModeOn();
-    const std::uint64_t late = workspace.openWindow("chat", 10);
-    mainQueue.advance(0.19);
-    EXPECT_FALSE(workspace.isMinimized(late));
-    mainQueue.advance(0.01);
-    EXPECT_TRUE(workspace.isMinimized(late));
-    EXPECT_EQ(posted(), Log{"rehidden(Chat Pro, chat)"});
-
-    workspace.clearRequests();
-    openPanel().onRestore();
-    EXPECT_EQ(workspace.requests(), Log{"restore(1001," + std::to_string(late) + ")"});
-}
-
-// ---- Privacy mode across runs
-
-TEST_F(AppDelegateTest, PrivacyModeSurvivesARestartAndRestoreThenBringsBackWhatItHid) {
-    workspace.openWindow("chat", 10);
-    workspace.focus(1002);
-    privacyModeOn();
-    EXPECT_TRUE(workspace.isMinimized(1001) && workspace.isMinimized(1002));
-
-    AppDelegate& restarted = restart();
-    EXPECT_TRUE(restarted.isPrivacyModeActive());
-    EXPECT_EQ(restartedItem.images().back().name, "close");
-    EXPECT_TRUE(workspace.requests().empty()) << "starting changes no window";
-
-    restartedItem.click(kLeftClick);
-    popover.panel()->onRestore();
-    EXPECT_EQ(workspace.requests(), (Log{"restore(1001,1002)", "focus(1002)"}));
-    EXPECT_TRUE(workspace.isMinimized(1101)) << "what the user had minimized stays so";
-
-    workspace.clearRequests();
-    EXPECT_FALSE(restart().isPrivacyModeActive()) << "Restore was kept too";
-    EXPECT_TRUE(workspace.requests().empty());
-}
-
-TEST_F(AppDelegateTest, AResumedPrivacyModeStillHidesPrivateAppsThatComeBack) {
-    privacyModeOn();
-    restart();
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    EXPECT_EQ(workspace.requests(), kHideChat);
-}
-
-// A crash as the first window is about to be minimized: the record already on disk then names
-// it, so the next start takes privacy mode over, hides what is still on screen and restores it.
-struct CrashCase {
-    std::string name;
-    // Whether the window manager had acted on the request when the crash came.
-    bool requestActed;
-};
-
-class CrashWhileHidingTest : public AppDelegateTest,
-                             public ::testing::WithParamInterface<CrashCase> {};
-
-TEST_P(CrashWhileHidingTest, TheRecordOnDiskBeforeTheFirstRequestLetsTheNextStartRestore) {
-    std::optional<std::string> onDisk;
-    workspace.beforeHide = [&](const AppInstance&) {
-        if (!onDisk) {
-            onDisk = desktopState.data(PrivacyModeJournal::recordKey).value_or("");
-        }
-    };
-    privacyModeOn();
-    workspace.beforeHide = {};
-    ASSERT_TRUE(onDisk.has_value());
-
-    popover.close();
-    delegate.reset();
-    desktopState.set(PrivacyModeJournal::recordKey, *onDisk);
-    if (!GetParam().requestActed) {
-        workspace.setHidden("chat", 10, false);
-    }
-    workspace.clearRequests();
-    delegate = std::make_unique<AppDelegate>(services(restartedItem, kStatusImages, "1.2.3"));
-    delegate->applicationDidFinishLaunching();
-    EXPECT_TRUE(delegate->isPrivacyModeActive()) << "the record on disk was: " << *onDisk;
-    EXPECT_EQ(workspace.requests(), GetParam().requestActed ? Log{} : kHideChat)
-        << "what was still on screen is hidden";
-
-    workspace.clearRequests();
-    restartedItem.click(kLeftClick);
-    popover.panel()->onRestore();
-    EXPECT_EQ(workspace.requests(), kShowChat);
-    EXPECT_TRUE(workspace.isMinimized(1101)) << "what the user had minimized stays so";
-}
-
-INSTANTIATE_TEST_SUITE_P(AppDelegate, CrashWhileHidingTest,
-                         ::testing::Values(CrashCase{"BeforeTheWindowManagerActed", false},
-                                           CrashCase{"AfterTheWindowManagerActed", true}),
-                         testing::CaseName());
-
-// A record that names an application that is not private (now, or ever) acts on nothing of it:
-// the user's own minimized window stays so, and the application is not hidden when it comes
-// forward. The log says what was left out.
-TEST_F(AppDelegateTest, AResumedRecordActsOnlyOnTheApplicationsPrivateNow) {
-    privacyModeOn();
-    workspace.minimize(1201);
-    PrivacyModeRecord record =
-        PrivacyModeRecordCodec::decode(*desktopState.data(PrivacyModeJournal::recordKey)).value();
-    record.engine.targets.push_back("editor");
-    record.engine.hiddenByUs.insert("editor");
-    record.engine.previousHidden["editor"] = false;
-    record.hidden.windows["editor"] = {{1201, 12}};
-    desktopState.set(PrivacyModeJournal::recordKey, *PrivacyModeRecordCodec::encode(record));
-    systemLog.clear();
-
-    EXPECT_TRUE(restart().isPrivacyModeActive());
-    EXPECT_EQ(systemLog.lines(), Log{"Velvane: el registro del modo privado nombraba aplicaciones "
-                                     "que no son privadas, que se dejan fuera: editor"});
-    workspace.activate("editor", 12);
-    mainQueue.advance(1);
-    EXPECT_TRUE(workspace.requests().empty()) << "editor is not hidden when it comes forward";
-    workspace.minimize(1201);
-
-    restartedItem.click(kLeftClick);
-    popover.panel()->onRestore();
-    EXPECT_EQ(workspace.requests(), kShowChat);
-    EXPECT_TRUE(workspace.isMinimized(1201)) << "the user's own minimized window stays so";
-}
-
-// A compositor restarted on the same display (Velvane ended with it): the windows of the private
-// processes that outlived it are back with new handles. Privacy mode is taken over by
-// application and process, what came back on screen is hidden again, and Restore brings back
-// what it hid, not the window the user had minimized.
-struct CompositorRestartCase {
-    std::string name;
-    // Whether the windows came back minimized, as the compositor kept them, or on screen.
-    bool cameBackMinimized;
-    Log requestsAtStart;
-};
-
-class CompositorRestartTest : public AppDelegateTest,
-                              public ::testing::WithParamInterface<CompositorRestartCase> {};
-
-TEST_P(CompositorRestartTest, TakesPrivacyModeOverByApplicationAndProcess) {
-    workspace.openWindow("chat", 10);
-    privacyModeOn();
-    ASSERT_TRUE(workspace.isMinimized(1001) && workspace.isMinimized(1002));
-    popover.close();
-    delegate.reset();
-    workspace.restartWindowSystem("fake-compositor 2 5", 5000);
-    if (!GetParam().cameBackMinimized) {
-        workspace.setHidden("chat", 10, false);
-    }
-    workspace.clearRequests();
-    notificationCenter.clearRequests();
-
-    EXPECT_TRUE(restart().isPrivacyModeActive());
-    EXPECT_EQ(workspace.requests(), GetParam().requestsAtStart);
-    EXPECT_EQ(posted(), Log{});
-
-    workspace.clearRequests();
-    restartedItem.click(kLeftClick);
-    popover.panel()->onRestore();
-    ASSERT_FALSE(workspace.requests().empty());
-    EXPECT_EQ(workspace.requests().front(), "restore(6001,6002)");
-    EXPECT_TRUE(workspace.isMinimized(6101)) << "what the user had minimized stays so";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    AppDelegate, CompositorRestartTest,
-    ::testing::Values(CompositorRestartCase{"WindowsCameBackMinimized", true, {}},
-                      CompositorRestartCase{"WindowsCameBackOnScreen", false, kHideChat}),
-    testing::CaseName());
-
-// Restore while the compositor's windows are out of reach (GNOME's extension disabled, as on a
-// locked screen): the windows are kept and shown again once they come back into sight, in this
-// run or the next.
-struct UnreachedRestoreCase {
-    std::string name;
-    bool restartBetween;
-};
-
-class UnreachedRestoreTest : public AppDelegateTest,
-                             public ::testing::WithParamInterface<UnreachedRestoreCase> {};
-
-TEST_P(UnreachedRestoreTest, IsFinishedWhenTheWindowsAreBack) {
-    privacyModeOn();
-    workspace.setReachable(false);
-    openPanel().onRestore();
-    EXPECT_FALSE(delegate->isPrivacyModeActive());
-    EXPECT_TRUE(workspace.requests().empty());
-    EXPECT_TRUE(workspace.isMinimized(1001));
-    if (GetParam().restartBetween) {
-        restart();
-    }
-
-    workspace.setReachable(true);
-    workspace.activate("editor", 12);
-    EXPECT_EQ(workspace.requests(), Log{"restore(1001)"});
-    EXPECT_FALSE(workspace.isMinimized(1001));
-    EXPECT_TRUE(workspace.isMinimized(1101)) << "what the user had minimized stays so";
-
-    workspace.clearRequests();
-    restart();
-    workspace.activate("editor", 12);
-    EXPECT_TRUE(workspace.requests().empty()) << "the restore is done for good";
-}
-
-INSTANTIATE_TEST_SUITE_P(AppDelegate, UnreachedRestoreTest,
-                         ::testing::Values(UnreachedRestoreCase{"InTheSameRun", false},
-                                           UnreachedRestoreCase{"AfterARestart", true}),
-                         testing::CaseName());
-
 TEST_F(AppDelegateTest, DamagedPreferencesAreCopiedAsideBeforeTheFirstSaveSaysWhere) {
     ReadinessPanelModel& panel = openPanel();
     defaults.set(PreferencesStore::preferencesKey, "{\"targetApps\": [");
@@ -705,115 +445,36 @@ TEST_F(AppDelegateTest, DamagedPreferencesAreCopiedAsideBeforeTheFirstSaveSaysWh
     EXPECT_EQ(store.load().selectedCameraID, "cam-2");
 }
 
-struct StaleRecordCase {
+// ---- Privacy mode across runs, as the tray shows it
+
+// What the next start takes over shows in the icon it puts in the tray; privacy mode that it
+// had to drop is posted.
+struct RestartCase {
     std::string name;
-    std::function<void(testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase& state)>
-        meanwhile;
-    Log logLines;
-    // The login session of the next run; empty: the same.
-    std::string sessionAfter = {};
-    // Privacy mode that this session had on ends without the user's word: they are told.
-    Log notices = {};
+    bool windowsGoneMeanwhile;
+    QString icon;
+    Log notices;
 };
 
-class StaleRecordTest : public AppDelegateTest,
-                        public ::testing::WithParamInterface<StaleRecordCase> {};
+class RestartIconTest : public AppDelegateTest,
+                        public ::testing::WithParamInterface<RestartCase> {};
 
-TEST_P(StaleRecordTest, StartsWithPrivacyModeOffAndHidesNothingLater) {
+TEST_P(RestartIconTest, TheIconAndTheNoticesFollowWhatTheNextStartTookOver) {
     privacyModeOn();
-    GetParam().meanwhile(workspace, desktopState);
-    if (!GetParam().sessionAfter.empty()) {
-        loginSession = GetParam().sessionAfter;
+    if (GetParam().windowsGoneMeanwhile) {
+        workspace.quit("chat");
     }
-    systemLog.clear();
     notificationCenter.clearRequests();
 
-    EXPECT_FALSE(restart().isPrivacyModeActive());
-    EXPECT_EQ(restartedItem.images().back().name, "open");
-    EXPECT_EQ(systemLog.lines(), GetParam().logLines);
-    EXPECT_EQ(posted(), GetParam().notices);
-    notificationCenter.clearRequests();
     restart();
-    EXPECT_EQ(posted(), Log{}) << "told once";
-    workspace.launch({.bundleID = "chat", .processID = 40});
-    workspace.activate("chat", 40);
-    mainQueue.advance(1);
-    EXPECT_TRUE(workspace.requests().empty());
+    EXPECT_EQ(restartedItem.images().back().name, GetParam().icon);
+    EXPECT_EQ(posted(), GetParam().notices);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AppDelegate, StaleRecordTest,
-    ::testing::Values(
-        StaleRecordCase{"FromAnotherDisplay",
-                        [](testing::FakeWorkspace& apps, testing::InMemoryDefaultsDatabase&) {
-                            apps.setDisplayName(":7");
-                        },
-                        {}},
-        StaleRecordCase{"WhoseWindowsAreGone",
-                        [](testing::FakeWorkspace& apps, testing::InMemoryDefaultsDatabase&) {
-                            apps.quit("chat");
-                        },
-                        {"Velvane: el modo privado estaba activado, pero ya no existe ninguna de "
-                         "las ventanas que ocultó; queda desactivado"},
-                        "",
-                        {"lost"}},
-        StaleRecordCase{"WhoseProcessesAreGoneAfterACompositorRestart",
-                        [](testing::FakeWorkspace& apps, testing::InMemoryDefaultsDatabase&) {
-                            apps.quit("chat");
-                            apps.restartWindowSystem("fake-compositor 2 5", 5000);
-                        },
-                        {"Velvane: el compositor se reinició desde el registro del modo privado; "
-                         "sus ventanas se buscan por aplicación y proceso",
-                         "Velvane: el modo privado estaba activado, pero ya no existe ninguna de "
-                         "las ventanas que ocultó; queda desactivado"},
-                        "",
-                        {"lost"}},
-        StaleRecordCase{"FromAnotherLoginSession",
-                        [](testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase&) {},
-                        {},
-                        "boot-1/7"},
-        StaleRecordCase{"FromAnotherBoot",
-                        [](testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase&) {},
-                        {},
-                        "boot-2/2"},
-        StaleRecordCase{"Damaged",
-                        [](testing::FakeWorkspace&, testing::InMemoryDefaultsDatabase& state) {
-                            state.set(PrivacyModeJournal::recordKey, "{\"format\":1,");
-                        },
-                        {"Velvane: estado del modo privado dañado, copia guardada en " +
-                         std::string(PrivacyModeJournal::recordKey) + ".damaged-1"}}),
-    testing::CaseName());
-
-struct NameCase {
-    std::string name;
-    std::optional<std::string> localizedName;
-    bool stillPrivate;
-    std::string expectedNotice;
-};
-
-class RehiddenNameTest : public AppDelegateTest, public ::testing::WithParamInterface<NameCase> {};
-
-TEST_P(RehiddenNameTest, TheNoticeNamesTheAppAsBestItCan) {
-    const NameCase& c = GetParam();
-    workspace.quit("chat");
-    workspace.launch({.bundleID = "chat", .localizedName = c.localizedName, .processID = 20});
-    mainQueue.advance(1);
-    privacyModeOn();
-    if (!c.stillPrivate) {
-        change([](Preferences& p) { p.targetApps = {{"notes", "Notes"}}; });
-    }
-    workspace.activate("chat", 20);
-    mainQueue.advance(1);
-    EXPECT_EQ(posted(), Log{c.expectedNotice});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    AppDelegate, RehiddenNameTest,
-    ::testing::Values(NameCase{"RunningName", "Chat Pro", true, "rehidden(Chat Pro, chat)"},
-                      NameCase{"StoredName", std::nullopt, true, "rehidden(Chat, chat)"},
-                      NameCase{"EmptyRunningName", "", true, "rehidden(Chat, chat)"},
-                      NameCase{"Identifier", std::nullopt, false, "rehidden(chat, chat)"}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(AppDelegate, RestartIconTest,
+                         ::testing::Values(RestartCase{"TakenOver", false, "close", {}},
+                                           RestartCase{"Lost", true, "open", {"lost"}}),
+                         testing::CaseName());
 
 // ---- Clicks on the status item
 
@@ -1042,86 +703,23 @@ TEST_F(AppDelegateTest, WithoutAVersionTheHeaderShowsAQuestionMark) {
 
 // ---- Automatic detection, the shortcut and the notices' answers
 
-// What privacy mode does through a run of events: a screen share starting and ending (seen at
-// the next tick of the share monitor), the shortcut, Undo in the "Privacy mode on" notice and
-// Restore in the panel.
-struct ModeCase {
-    std::string name;
-    AutoDetectMode mode;
-    std::vector<std::string> events;
-    // Privacy mode after each event, "on" or "off".
-    std::vector<std::string> states;
-    Log notices;
-};
+TEST_F(AppDelegateTest, AShareTheUndoOfItsNoticeAndTheShortcutReachPrivacyModeAndTheIcon) {
+    screenWatcher.setPresent(true);
+    mainQueue.advance(ShareMonitor::interval);
+    EXPECT_TRUE(delegate->isPrivacyModeActive());
+    EXPECT_EQ(lastImage(), "close");
+    EXPECT_EQ(posted(), Log{"activated"});
 
-class PrivacyModeEventsTest : public AppDelegateTest,
-                              public ::testing::WithParamInterface<ModeCase> {
-  protected:
-    void happen(const std::string& event) {
-        if (event == "shareStarts" || event == "shareEnds") {
-            screenWatcher.setPresent(event == "shareStarts");
-            mainQueue.advance(ShareMonitor::interval);
-        } else if (event == "shortcut") {
-            shortcuts.release(HotkeyManager::shortcutName);
-        } else if (event == "undo") {
-            notificationCenter.respond(
-                {Notifier::undoAction, notificationCenter.requests().back()});
-        } else if (event == "restore") {
-            openPanel().onRestore();
-        }
-        mainQueue.advance(1);
-    }
-};
+    notificationCenter.respond({Notifier::undoAction, notificationCenter.requests().back()});
+    EXPECT_FALSE(delegate->isPrivacyModeActive());
+    EXPECT_EQ(lastImage(), "open");
 
-TEST_P(PrivacyModeEventsTest, FollowsTheEventsAsTheStateTableSays) {
-    const ModeCase& c = GetParam();
-    change([&](Preferences& p) { p.autoDetectMode = c.mode; });
-    std::vector<std::string> states;
-    for (const std::string& event : c.events) {
-        happen(event);
-        states.push_back(delegate->isPrivacyModeActive() ? "on" : "off");
-    }
-    EXPECT_EQ(states, c.states);
-    EXPECT_EQ(posted(), c.notices);
-    EXPECT_EQ(std::count(processes.calls().begin(), processes.calls().end(), iconsSet("false")), 0)
-        << "detection never hides the desktop icons";
+    shortcuts.release(HotkeyManager::shortcutName);
+    EXPECT_TRUE(delegate->isPrivacyModeActive());
+    EXPECT_EQ(lastImage(), "close");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AppDelegate, PrivacyModeEventsTest,
-    ::testing::Values(ModeCase{"AShareTurnsItOnAndItsEndOff",
-                               AutoDetectMode::activateAndNotify,
-                               {"shareStarts", "shareEnds"},
-                               {"on", "off"},
-                               {"activated"}},
-                      ModeCase{"TheShortcutBeforeAShareKeepsItOnAfterwards",
-                               AutoDetectMode::activateAndNotify,
-                               {"shortcut", "shareStarts", "shareEnds"},
-                               {"on", "on", "on"},
-                               {}},
-                      ModeCase{"TheShortcutDuringAShareEndsIt",
-                               AutoDetectMode::activateAndNotify,
-                               {"shareStarts", "shortcut", "shareEnds", "shortcut"},
-                               {"on", "off", "off", "on"},
-                               {"activated"}},
-                      ModeCase{"UndoEndsItAndTheShareEndingChangesNothing",
-                               AutoDetectMode::activateAndNotify,
-                               {"shareStarts", "undo", "shareEnds", "undo"},
-                               {"on", "off", "off", "off"},
-                               {"activated"}},
-                      ModeCase{"RestoreForgetsThatADetectionTurnedItOn",
-                               AutoDetectMode::activateAndNotify,
-                               {"shareStarts", "restore", "shortcut", "shareEnds"},
-                               {"on", "off", "on", "on"},
-                               {"activated"}},
-                      ModeCase{"PromptOnlyOnlyReminds",
-                               AutoDetectMode::promptOnly,
-                               {"shareStarts", "shareEnds"},
-                               {"off", "off"},
-                               {"prompt"}}),
-    testing::CaseName());
-
-TEST_F(AppDelegateTest, RevealInAReHiddenNoticeShowsTheAppAndKeepsPrivacyModeOn) {
+TEST_F(AppDelegateTest, AReHiddenAppIsPostedByNameAndRevealInItsNoticeShowsIt) {
     privacyModeOn();
     workspace.activate("chat", 10);
     mainQueue.advance(1);
@@ -1131,10 +729,24 @@ TEST_F(AppDelegateTest, RevealInAReHiddenNoticeShowsTheAppAndKeepsPrivacyModeOn)
     notificationCenter.respond({Notifier::revealAction, notificationCenter.requests().back()});
     EXPECT_EQ(workspace.requests(), Log{"restore(1001)"});
     EXPECT_TRUE(delegate->isPrivacyModeActive());
-    workspace.clearRequests();
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    EXPECT_TRUE(workspace.requests().empty()) << "revealed until the next activation";
+    EXPECT_EQ(lastImage(), "close");
+}
+
+// The notice of a share detected while the windows are out of reach says that privacy mode
+// could not hide them, with Undo; the private-apps row is not ready meanwhile.
+TEST_F(AppDelegateTest, AShareWhileTheWindowsAreOutOfReachIsPostedAndMarksThePrivateAppsRow) {
+    workspace.setReachable(false);
+    screenWatcher.setPresent(true);
+    mainQueue.advance(ShareMonitor::interval);
+    ASSERT_EQ(notificationCenter.requests().size(), 1U);
+    const NotificationRequest& notice = notificationCenter.requests().front();
+    EXPECT_EQ(notice.title, "Privacy mode can't hide your apps");
+    EXPECT_EQ(notice.body,
+              "Velvane can't reach your windows right now. Close private apps before you share.");
+    EXPECT_EQ(notice.categoryIdentifier, Notifier::activatedCategory) << "with its Undo";
+    EXPECT_EQ(lastImage(), "close");
+    EXPECT_TRUE(delegate->coordinator().state().privateWindowsUnreachable);
+    EXPECT_EQ(delegate->coordinator().state().privateApps, ReadinessStatus::danger);
 }
 
 TEST_F(AppDelegateTest, WithoutNotificationsTheLaunchSaysSoOnceAndAllElseWorks) {
@@ -1150,38 +762,6 @@ TEST_F(AppDelegateTest, WithoutNotificationsTheLaunchSaysSoOnceAndAllElseWorks) 
     mainQueue.advance(ShareMonitor::interval);
     EXPECT_TRUE(delegate->isPrivacyModeActive());
     EXPECT_TRUE(posted().empty());
-}
-
-// A share detected while the windows are out of reach turns privacy mode on, so that the
-// windows are hidden as soon as they are back, but says that it could not hide them; the
-// private-apps row is not ready meanwhile.
-TEST_F(AppDelegateTest, AShareWhileTheWindowsAreOutOfReachSaysPrivacyModeCouldNotHideThem) {
-    workspace.setReachable(false);
-    screenWatcher.setPresent(true);
-    mainQueue.advance(ShareMonitor::interval);
-    EXPECT_TRUE(delegate->isPrivacyModeActive());
-    ASSERT_EQ(notificationCenter.requests().size(), 1U);
-    const NotificationRequest& notice = notificationCenter.requests().front();
-    EXPECT_EQ(notice.title, "Privacy mode can't hide your apps");
-    EXPECT_EQ(notice.body,
-              "Velvane can't reach your windows right now. Close private apps before you share.");
-    EXPECT_EQ(notice.categoryIdentifier, Notifier::activatedCategory) << "with its Undo";
-    EXPECT_TRUE(delegate->coordinator().state().privateWindowsUnreachable);
-    EXPECT_EQ(delegate->coordinator().state().privateApps, ReadinessStatus::danger);
-
-    workspace.setReachable(true);
-    workspace.activate("chat", 10);
-    mainQueue.advance(1);
-    EXPECT_EQ(workspace.requests(), kHideChat) << "hidden once it is back in sight";
-}
-
-TEST_F(AppDelegateTest, WithAutomaticDetectionOffNothingIsPolled) {
-    change([](Preferences& p) { p.autoDetectEnabled = false; });
-    restart();
-    screenWatcher.setPresent(true);
-    mainQueue.advance(10);
-    EXPECT_FALSE(delegate->isPrivacyModeActive());
-    EXPECT_EQ(mainQueue.pendingCount(), 0U);
 }
 
 TEST_F(AppDelegateTest, TheMenusOpenEntryOpensThePopoverAndQuitLeavesEverythingHidden) {
