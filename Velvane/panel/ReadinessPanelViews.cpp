@@ -8,7 +8,7 @@ namespace velvane::ReadinessPanelViews {
 namespace {
 
 QUrl view(const char* file) {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Velvane/%1").arg(QLatin1String(file)));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Velvane/panel/%1").arg(QLatin1String(file)));
 }
 
 }  // namespace

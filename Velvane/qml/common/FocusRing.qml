@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Velvane
 
 // The mark of the keyboard focus: a ring just outside the item it is declared in, shown while
 // `control` has the focus from the keyboard (or while `shown` says so, for a field that is not a

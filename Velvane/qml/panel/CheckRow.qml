@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velvane
 
 // One line of the readiness list: status symbol, row symbol, title, detail and, when the row
 // offers one, its chip.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Velvane
 
 // The readiness panel of the popover, 700 wide. It shows the view model's state and hands every
 // intention to it.

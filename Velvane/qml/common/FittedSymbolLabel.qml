@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // A symbol label centred in the room it is given and never wider than that room; it asks for
 // the label's own size.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velvane
 
 // A private application in the card's list, with its visibility: red while it is on screen,
 // green while privacy mode keeps it hidden.

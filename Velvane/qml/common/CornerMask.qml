@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // Covers the four corners outside a rounded rectangle with the panel's backdrop, for content that
 // is drawn square (a live picture, a photo): a ring whose inner edge is that rounded rectangle.

@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // The microphone level: a faint capsule, filled from the leading edge with green, yellow and
 // orange as far as the level reaches, never less than 3 points.

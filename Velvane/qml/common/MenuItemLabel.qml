@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // The label of a menu item: room for a check mark, then the text, from the leading edge; it asks
 // for the size of both.

@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // A named symbol at a text size, tinted.
 Item {

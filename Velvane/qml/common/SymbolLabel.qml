@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // A label: a symbol followed by a text, both in one colour and text style. Given less width than
 // it asks for, the text shrinks down to `minimumScale` of its size and is then cut short.

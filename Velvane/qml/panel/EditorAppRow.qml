@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
+import Velvane
 
 // A line of the private-apps editor: a current application with Remove, or an installed one
 // with Add. Either button adds or removes it through the view model.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velvane
 
 // A large button of the panel: a label in the headline style on the brand gradient (primary) or
 // on neutralFill, rounded 12. A disabled one ignores clicks and is drawn at 0.4.

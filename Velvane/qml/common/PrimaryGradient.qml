@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // velvanePrimaryGradient as a fill; leading to trailing, so it runs right to left when mirrored.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velvane
 
 // An item of the panel's menus, laid out in the panel's direction, with room for a check mark.
 MenuItem {

@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // The header's risk level: a dot and the risk text in the risk colour, on that colour at 0.12.
 Rectangle {

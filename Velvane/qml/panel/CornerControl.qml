@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // The round label of the camera's corner buttons: a white symbol on black, brighter when active.
 Rectangle {

@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // An application's icon at 22 by 22, or the placeholder symbol when it has none.
 Item {

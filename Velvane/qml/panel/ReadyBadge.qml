@@ -1,4 +1,5 @@
 import QtQuick
+import Velvane
 
 // "You're ready." over the camera picture.
 Rectangle {

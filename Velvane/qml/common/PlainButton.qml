@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velvane
 
 // A button that is only its label.
 AbstractButton {

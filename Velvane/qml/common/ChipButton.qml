@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velvane
 
 // ChipButtonStyle: callout text, padded 12 by 6 on neutralFill, rounded 10, at 0.6 while pressed.
 Button {
