@@ -224,6 +224,34 @@ TEST_F(CompositorWorkspaceTest, ReportsLaunchesAndActivationsOnChanges) {
                                                 "launch org.example.Editor"}));
 }
 
+// A compositor may show a minimized window again without giving it the focus (GNOME Shell
+// does when its stage has not been drawn since): that is reported as a launch, so that privacy
+// mode hides it again. A window that stays minimized, or is minimized, is not.
+TEST_F(CompositorWorkspaceTest, AWindowShownAgainWithoutTheFocusIsALaunch) {
+    CompositorWindow hidden = wayland(1, "org.example.Editor", 10);
+    hidden.minimized = true;
+    CompositorWindow stillHidden = wayland(2, "terminal", 20);
+    stillHidden.minimized = true;
+    compositor.list = {hidden, stillHidden, wayland(3, "org.example.Other", 30)};
+    compositor.active = 3;
+    std::vector<std::string> events;
+    workspace.observeLaunches(
+        [&](const AppInstance& i) { events.push_back("launch " + *i.bundleID); });
+    workspace.observeActivations(
+        [&](const AppInstance& i) { events.push_back("activation " + *i.bundleID); });
+
+    compositor.list[0].minimized = false;
+    compositor.announce();
+    EXPECT_EQ(events, std::vector<std::string>{"launch org.example.Editor"});
+
+    events.clear();
+    compositor.list[0].minimized = true;
+    compositor.list[2].minimized = true;
+    compositor.announce();
+    compositor.announce();
+    EXPECT_TRUE(events.empty()) << "minimizing shows nothing";
+}
+
 TEST_F(CompositorWorkspaceTest, TheFocusedWindowIsTheLastForeignOneWhileVelvaneHasTheFocus) {
     compositor.list = {wayland(1, "org.example.Editor", 10),
                        wayland(2, "org.example.Editor", kOwnProcess)};

@@ -10,6 +10,7 @@ void WorkspaceChangeTracker::start(const std::vector<AppInstance>& instances,
     for (const auto& instance : instances) {
         knownWindows_[keyOf(instance)].insert(instance.windows.begin(), instance.windows.end());
     }
+    noteMinimized(instances);
     activeInstance_.reset();
     if (const auto owner = owning(instances, active)) {
         activeInstance_ = keyOf(*owner);
@@ -29,12 +30,30 @@ std::vector<AppInstance> WorkspaceChangeTracker::launches(
         const bool opened = known == knownWindows_.end() ||
                             !std::includes(known->second.begin(), known->second.end(),
                                            windows.begin(), windows.end());
-        if (opened) {
+        if (opened || showsAgain(instance, minimizedWindows_)) {
             launched.push_back(instance);
         }
     }
     knownWindows_ = std::move(current);
+    noteMinimized(instances);
     return launched;
+}
+
+bool WorkspaceChangeTracker::showsAgain(const AppInstance& instance,
+                                        const std::set<std::uint64_t>& minimized) {
+    return std::any_of(instance.windows.begin(), instance.windows.end(), [&](std::uint64_t w) {
+        return minimized.contains(w) &&
+               std::find(instance.minimizedWindows.begin(), instance.minimizedWindows.end(), w) ==
+                   instance.minimizedWindows.end();
+    });
+}
+
+void WorkspaceChangeTracker::noteMinimized(const std::vector<AppInstance>& instances) {
+    minimizedWindows_.clear();
+    for (const auto& instance : instances) {
+        minimizedWindows_.insert(instance.minimizedWindows.begin(),
+                                 instance.minimizedWindows.end());
+    }
 }
 
 std::optional<AppInstance> WorkspaceChangeTracker::activation(

@@ -14,7 +14,8 @@ namespace velvane {
 
 // Tells launches and activations from successive listings of the running instances: a launch
 // is an instance (application ID and process) that appears, or a listed one that gains a
-// window; an activation is the active window passing to another instance.
+// window or shows again a window that was minimized (a window manager may show one without
+// giving it the focus); an activation is the active window passing to another instance.
 class WorkspaceChangeTracker {
   public:
     // Takes the listing the next changes are measured against.
@@ -38,8 +39,13 @@ class WorkspaceChangeTracker {
 
     static InstanceKey keyOf(const AppInstance& instance);
 
-    // The windows each instance had at the last listing looked at for launches.
+    static bool showsAgain(const AppInstance& instance, const std::set<std::uint64_t>& minimized);
+    void noteMinimized(const std::vector<AppInstance>& instances);
+
+    // The windows each instance had at the last listing looked at for launches, and those of
+    // them that were minimized.
     std::map<InstanceKey, std::set<std::uint64_t>> knownWindows_;
+    std::set<std::uint64_t> minimizedWindows_;
     std::optional<InstanceKey> activeInstance_;
     std::optional<std::uint64_t> lastForeignFocus_;
 };

@@ -203,11 +203,13 @@ class ShellWindows {
     }
 
     // Many changes come together (a new window is created, tracked, focused and restacked at
-    // once): they are told in one signal once the Shell is idle again.
+    // once): they are told in one signal once the Shell has handled them. Not at idle priority:
+    // while a window animates (a minimize, a video) the stage's frames keep the Shell from ever
+    // being idle, and a window shown again then went untold.
     _changed() {
         if (this._pendingChange)
             return;
-        this._pendingChange = GLib.idle_add(GLib.PRIORITY_DEFAULT_IDLE, () => {
+        this._pendingChange = GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
             this._pendingChange = 0;
             this._dbus.emit_signal('Changed', null);
             return GLib.SOURCE_REMOVE;
