@@ -71,14 +71,6 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
 
 AppDelegate::~AppDelegate() = default;
 
-std::function<void()> AppDelegate::guarded(void (AppDelegate::*operation)()) {
-    return [self = QPointer(this), operation] {
-        if (self) {
-            (self->*operation)();
-        }
-    };
-}
-
 // ---- Launch
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -222,46 +214,23 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
     panel->catalogQueue = services_.catalogQueue;
     panel->setLang(text(currentLang()));
-    const QPointer self(this);
-    const QPointer privacy(&privacy_);
-    panel->onFixEverything = [privacy] {
-        if (privacy) {
-            privacy->fixEverything();
-        }
-    };
-    panel->onHidePrivateApps = [privacy] {
-        if (privacy) {
-            privacy->hidePrivateApps();
-        }
-    };
-    panel->onRestore = [privacy] {
-        if (privacy) {
-            privacy->restore();
-        }
-    };
-    panel->onToggleDesktop = guarded(&AppDelegate::toggleDesktop);
-    panel->onSelectCamera = [self](const std::string& cameraID) {
-        if (self) {
-            self->selectCamera(cameraID);
-        }
-    };
-    panel->onTakePhoto = [self] {
-        if (self) {
-            self->services_.camera.capture();
-        }
-    };
-    panel->onCopyPhoto = [self] {
-        if (self) {
-            self->photos_.copyPhoto();
-        }
-    };
-    panel->onSavePhoto = [self] {
-        if (self) {
-            self->photos_.saveCapturedPhoto();
-        }
-    };
-    panel->onOpenSettings = guarded(&AppDelegate::openSettings);
-    panel->onQuit = services_.terminate;
+    ReadinessPanelModel* view = panel.get();
+    connect(view, &ReadinessPanelModel::fixEverythingRequested, &privacy_,
+            &PrivacyModeController::fixEverything);
+    connect(view, &ReadinessPanelModel::hidePrivateAppsRequested, &privacy_,
+            &PrivacyModeController::hidePrivateApps);
+    connect(view, &ReadinessPanelModel::restoreRequested, &privacy_,
+            &PrivacyModeController::restore);
+    connect(view, &ReadinessPanelModel::toggleDesktopRequested, this, &AppDelegate::toggleDesktop);
+    connect(view, &ReadinessPanelModel::cameraSelected, this,
+            [this](const QString& cameraID) { selectCamera(cameraID.toStdString()); });
+    connect(view, &ReadinessPanelModel::takePhotoRequested, this,
+            [this] { services_.camera.capture(); });
+    connect(view, &ReadinessPanelModel::copyPhotoRequested, this, [this] { photos_.copyPhoto(); });
+    connect(view, &ReadinessPanelModel::savePhotoRequested, this,
+            [this] { photos_.saveCapturedPhoto(); });
+    connect(view, &ReadinessPanelModel::settingsRequested, this, &AppDelegate::openSettings);
+    connect(view, &ReadinessPanelModel::quitRequested, this, [this] { services_.terminate(); });
     return panel;
 }
 

@@ -63,8 +63,6 @@ class AppDelegate : public QObject {
     OnboardingWindowController* onboardingWindowController() const { return onboardingWC_.get(); }
 
   private:
-    // Runs the operation unless the delegate is gone by then.
-    std::function<void()> guarded(void (AppDelegate::*operation)());
     void installReadinessProviders();
     void startShortcut();
     void logLine(const std::string& line) const;

@@ -42,8 +42,10 @@ void CameraManagerControl::present(ReadinessPanelModel& panel) {
         }
         return entries;
     };
-    panel.onMirroredChanged = [manager](bool mirrored) { manager->setMirrored(mirrored); };
-    panel.onPhotoDiscarded = [manager] { manager->clearCapturedPhoto(); };
+    QObject::connect(&panel, &ReadinessPanelModel::mirrorToggled, manager,
+                     &CameraPreviewManager::setMirrored, Qt::UniqueConnection);
+    QObject::connect(&panel, &ReadinessPanelModel::photoDiscarded, manager,
+                     &CameraPreviewManager::clearCapturedPhoto, Qt::UniqueConnection);
 }
 
 }  // namespace velvane

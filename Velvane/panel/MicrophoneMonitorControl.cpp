@@ -28,7 +28,8 @@ void MicrophoneMonitorControl::present(ReadinessPanelModel& panel) {
     showLevel();
     showStatus();
     showPhase();
-    panel.onStartEcho = [monitor] { monitor->startEcho(); };
+    QObject::connect(&panel, &ReadinessPanelModel::echoRequested, monitor,
+                     &MicrophoneMonitor::startEcho, Qt::UniqueConnection);
 }
 
 }  // namespace velvane

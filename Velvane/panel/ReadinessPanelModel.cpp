@@ -221,61 +221,57 @@ QString ReadinessPanelModel::localizedCount(const QString& keyName, int count,
 }
 
 void ReadinessPanelModel::fixEverything() {
-    call(onFixEverything);
+    emit fixEverythingRequested();
 }
 
 void ReadinessPanelModel::hidePrivateApps() {
-    call(onHidePrivateApps);
+    emit hidePrivateAppsRequested();
 }
 
 void ReadinessPanelModel::restore() {
-    call(onRestore);
+    emit restoreRequested();
 }
 
 void ReadinessPanelModel::toggleDesktop() {
-    call(onToggleDesktop);
+    emit toggleDesktopRequested();
 }
 
 void ReadinessPanelModel::selectCamera(const QString& cameraID) {
-    if (onSelectCamera) {
-        onSelectCamera(cameraID.toStdString());
-    }
+    emit cameraSelected(cameraID);
 }
 
 void ReadinessPanelModel::takePhoto() {
-    call(onTakePhoto);
+    emit takePhotoRequested();
 }
 
 void ReadinessPanelModel::copyPhoto() {
-    call(onCopyPhoto);
+    emit copyPhotoRequested();
 }
 
 void ReadinessPanelModel::savePhoto() {
-    call(onSavePhoto);
+    emit savePhotoRequested();
 }
 
 void ReadinessPanelModel::openSettings() {
-    call(onOpenSettings);
+    emit settingsRequested();
 }
 
 void ReadinessPanelModel::quit() {
-    call(onQuit);
+    emit quitRequested();
 }
 
 void ReadinessPanelModel::toggleMirror() {
     setMirrored(!mirrored_);
-    if (onMirroredChanged) {
-        onMirroredChanged(mirrored_);
-    }
+    emit mirrorToggled(mirrored_);
 }
 
 void ReadinessPanelModel::discardPhoto() {
     setCapturedPhoto(std::nullopt);
-    call(onPhotoDiscarded);
+    emit photoDiscarded();
 }
 
 void ReadinessPanelModel::startEcho() {
-    call(onStartEcho);
+    emit echoRequested();
 }
 
 void ReadinessPanelModel::reloadCameras() {
@@ -356,12 +352,6 @@ QString ReadinessPanelModel::iconSource(const std::string& bundleID) const {
         return {};
     }
     return PanelImageProvider::appIconUrl(bundleID).toString();
-}
-
-void ReadinessPanelModel::call(const std::function<void()>& callback) {
-    if (callback) {
-        callback();
-    }
 }
 
 }  // namespace velvane

@@ -86,23 +86,6 @@ class ReadinessPanelModel : public QObject {
                         Workspace& workspace, SettingsLinks& settingsLinks, MainQueue& mainQueue,
                         QObject* parent = nullptr);
 
-    // The panel's callbacks; each does nothing while unset.
-    std::function<void()> onFixEverything;
-    std::function<void()> onHidePrivateApps;
-    std::function<void()> onRestore;
-    std::function<void()> onToggleDesktop;
-    std::function<void(const std::string& cameraID)> onSelectCamera;
-    std::function<void()> onTakePhoto;
-    std::function<void()> onCopyPhoto;
-    std::function<void()> onSavePhoto;
-    std::function<void()> onOpenSettings;
-    std::function<void()> onQuit;
-
-    // The controls that act on the devices directly. The mirror and the photo are changed here
-    // first, then the owner of the camera is told.
-    std::function<void(bool mirrored)> onMirroredChanged;
-    std::function<void()> onPhotoDiscarded;
-    std::function<void()> onStartEcho;
     // Where the installed applications are read and sorted for the editor, away from the GUI
     // thread; while unset they are read on the spot.
     BackgroundQueue* catalogQueue = nullptr;
@@ -200,6 +183,23 @@ class ReadinessPanelModel : public QObject {
     Q_INVOKABLE void toggleTargetApp(const QString& bundleID, const QString& name);
 
   signals:
+    // The panel's actions, for the controllers that carry them out.
+    void fixEverythingRequested();
+    void hidePrivateAppsRequested();
+    void restoreRequested();
+    void toggleDesktopRequested();
+    void cameraSelected(const QString& cameraID);
+    void takePhotoRequested();
+    void copyPhotoRequested();
+    void savePhotoRequested();
+    void settingsRequested();
+    void quitRequested();
+    // The controls that act on the devices directly. The mirror and the photo are changed here
+    // first, then the owner of the camera is told.
+    void mirrorToggled(bool mirrored);
+    void photoDiscarded();
+    void echoRequested();
+
     void langChanged();
     void brandImageChanged();
     void readinessChanged();
@@ -219,7 +219,6 @@ class ReadinessPanelModel : public QObject {
     void showPrivateApps();
     void setFlash(bool lit);
     QString iconSource(const std::string& bundleID) const;
-    static void call(const std::function<void()>& callback);
 
     ReadinessCoordinator& coordinator_;
     PreferencesStore& store_;

@@ -122,7 +122,7 @@ class AppDelegateTest : public ::testing::Test {
     }
 
     void privacyModeOn() {
-        openPanel().onHidePrivateApps();
+        openPanel().hidePrivateApps();
         mainQueue.advance(1);
         log.clear();
         workspace.clearRequests();
@@ -266,7 +266,7 @@ TEST_F(AppDelegateTest, WithoutTheImagesTheEyeSymbolsStandIn) {
     EXPECT_EQ(item.images().back().name, "eye");
 
     item.click(kLeftClick);
-    popover.panel()->onHidePrivateApps();
+    popover.panel()->hidePrivateApps();
     EXPECT_EQ(item.images().back().name, "eye.slash");
 }
 
@@ -309,56 +309,56 @@ INSTANTIATE_TEST_SUITE_P(
     AppDelegate, PanelActionTest,
     ::testing::Values(
         PanelActionCase{"FixEverythingTurnsItOn", false,
-                        [](ReadinessPanelModel& p) { p.onFixEverything(); }, true, kHideChat},
+                        [](ReadinessPanelModel& p) { p.fixEverything(); }, true, kHideChat},
         PanelActionCase{"FixEverythingLeavesItOn",
                         true,
-                        [](ReadinessPanelModel& p) { p.onFixEverything(); },
+                        [](ReadinessPanelModel& p) { p.fixEverything(); },
                         true,
                         {}},
         PanelActionCase{"HidePrivateAppsTurnsItOn", false,
-                        [](ReadinessPanelModel& p) { p.onHidePrivateApps(); }, true, kHideChat},
+                        [](ReadinessPanelModel& p) { p.hidePrivateApps(); }, true, kHideChat},
         PanelActionCase{"HidePrivateAppsLeavesItOn",
                         true,
-                        [](ReadinessPanelModel& p) { p.onHidePrivateApps(); },
+                        [](ReadinessPanelModel& p) { p.hidePrivateApps(); },
                         true,
                         {}},
-        PanelActionCase{"RestoreShowsWhatItHid", true,
-                        [](ReadinessPanelModel& p) { p.onRestore(); }, false, kShowChat},
+        PanelActionCase{"RestoreShowsWhatItHid", true, [](ReadinessPanelModel& p) { p.restore(); },
+                        false, kShowChat},
         PanelActionCase{"RestoreWhileOffShowsNothing",
                         false,
-                        [](ReadinessPanelModel& p) { p.onRestore(); },
+                        [](ReadinessPanelModel& p) { p.restore(); },
                         false,
                         {}},
         PanelActionCase{"ToggleDesktopLeavesItOn",
                         true,
-                        [](ReadinessPanelModel& p) { p.onToggleDesktop(); },
+                        [](ReadinessPanelModel& p) { p.toggleDesktop(); },
                         true,
                         {}},
         PanelActionCase{"SelectCameraLeavesItOn",
                         true,
-                        [](ReadinessPanelModel& p) { p.onSelectCamera("cam-2"); },
+                        [](ReadinessPanelModel& p) { p.selectCamera(QStringLiteral("cam-2")); },
                         true,
                         {}},
         PanelActionCase{
-            "TakePhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.onTakePhoto(); }, true, {}},
+            "TakePhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.takePhoto(); }, true, {}},
         PanelActionCase{
-            "CopyPhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.onCopyPhoto(); }, true, {}},
+            "CopyPhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.copyPhoto(); }, true, {}},
         PanelActionCase{
-            "SavePhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.onSavePhoto(); }, true, {}},
+            "SavePhotoLeavesItOn", true, [](ReadinessPanelModel& p) { p.savePhoto(); }, true, {}},
         PanelActionCase{"OpenSettingsLeavesItOn",
                         true,
-                        [](ReadinessPanelModel& p) { p.onOpenSettings(); },
+                        [](ReadinessPanelModel& p) { p.openSettings(); },
                         true,
                         {}},
         PanelActionCase{
-            "QuitLeavesItOn", true, [](ReadinessPanelModel& p) { p.onQuit(); }, true, {}}),
+            "QuitLeavesItOn", true, [](ReadinessPanelModel& p) { p.quit(); }, true, {}}),
     testing::CaseName());
 
 TEST_F(AppDelegateTest, FixEverythingRefreshesAtOnceAndAgainAfterFourTenths) {
     ReadinessPanelModel& panel = openPanel();
     log.clear();
 
-    panel.onFixEverything();
+    panel.fixEverything();
     EXPECT_EQ(refreshes(), 1);
     EXPECT_TRUE(delegate->coordinator().state().privacyModeActive);
     mainQueue.advance(0.39);
@@ -370,13 +370,13 @@ TEST_F(AppDelegateTest, FixEverythingRefreshesAtOnceAndAgainAfterFourTenths) {
 }
 
 TEST_F(AppDelegateTest, FixEverythingHidesTheIconsAndPromptsWhileNotificationsMayAppear) {
-    openPanel().onFixEverything();
+    openPanel().fixEverything();
     EXPECT_NE(std::find(processes.calls().begin(), processes.calls().end(), iconsSet("false")),
               processes.calls().end());
     EXPECT_EQ(posted(), Log{"prompt"});
 
     change([](Preferences& p) { p.notificationsMarkedHandled = true; });
-    openPanel().onFixEverything();
+    openPanel().fixEverything();
     EXPECT_EQ(posted(), Log{"prompt"}) << "handled notifications need no reminder";
 }
 
@@ -385,7 +385,7 @@ TEST_F(AppDelegateTest, RestoreShowsTheDesktopIconsEvenWithPrivacyModeOff) {
     ReadinessPanelModel& panel = openPanel();
     processes.clearCalls();
 
-    panel.onRestore();
+    panel.restore();
 
     EXPECT_FALSE(delegate->isPrivacyModeActive());
     ASSERT_GE(processes.calls().size(), 2U);
@@ -398,7 +398,7 @@ TEST_F(AppDelegateTest, ToggleDesktopFlipsTheIconsAndRefreshesOnce) {
     processes.clearCalls();
     log.clear();
 
-    panel.onToggleDesktop();
+    panel.toggleDesktop();
     mainQueue.advance(1);
 
     EXPECT_EQ(processes.calls()[0], kIconsQuery);
@@ -410,11 +410,11 @@ TEST_F(AppDelegateTest, ToggleDesktopFlipsTheIconsAndRefreshesOnce) {
 TEST_F(AppDelegateTest, SelectingACameraStoresItAndStartsIt) {
     ReadinessPanelModel& panel = openPanel();
     log.clear();
-    panel.onSelectCamera("cam-2");
+    panel.selectCamera(QStringLiteral("cam-2"));
     EXPECT_EQ(store.load().selectedCameraID, "cam-2");
     EXPECT_EQ(log, Log{"camera.start(cam-2)"});
 
-    panel.onTakePhoto();
+    panel.takePhoto();
     EXPECT_EQ(log.back(), "camera.capture");
 }
 
@@ -422,9 +422,9 @@ TEST_F(AppDelegateTest, CallbacksDoNothingOnceTheDelegateIsGone) {
     ReadinessPanelModel& panel = openPanel();
     delegate.reset();
     workspace.clearRequests();
-    panel.onFixEverything();
-    panel.onHidePrivateApps();
-    panel.onSavePhoto();
+    panel.fixEverything();
+    panel.hidePrivateApps();
+    panel.savePhoto();
     workspace.activate("chat", 10);
     mainQueue.advance(1);
     EXPECT_TRUE(workspace.requests().empty());
@@ -436,7 +436,7 @@ TEST_F(AppDelegateTest, DamagedPreferencesAreCopiedAsideBeforeTheFirstSaveSaysWh
     defaults.set(PreferencesStore::preferencesKey, "{\"targetApps\": [");
     systemLog.clear();
 
-    panel.onSelectCamera("cam-2");
+    panel.selectCamera(QStringLiteral("cam-2"));
     EXPECT_EQ(defaults.setAsideCopies(PreferencesStore::preferencesKey),
               std::vector<std::string>{"{\"targetApps\": ["});
     EXPECT_EQ(
@@ -1025,16 +1025,16 @@ TEST_F(AppDelegateTest, EscapeClosesThePopoverAndIsSwallowed) {
 TEST_F(AppDelegateTest, CopyingPutsTheDecodedPhotoOnTheClipboardAndDropsIt) {
     ReadinessPanelModel& panel = openPanel();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    panel.onCopyPhoto();
+    panel.copyPhoto();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "no photo, nothing copied";
 
     camera.takePhoto(QByteArray("not an image"));
-    panel.onCopyPhoto();
+    panel.copyPhoto();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_TRUE(camera.capturedData()) << "an undecodable photo stays";
 
     camera.takePhoto(jpegBytes());
-    panel.onCopyPhoto();
+    panel.copyPhoto();
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(4, 3));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
@@ -1070,7 +1070,7 @@ TEST_F(PhotoSaveTest, ProposesAJpegNamedAfterTheTimeInThePicturesFolder) {
     ReadinessPanelModel& panel = openPanel();
     camera.takePhoto(jpegBytes());
 
-    panel.onSavePhoto();
+    panel.savePhoto();
 
     ASSERT_TRUE(saveDialog.isOpen());
     EXPECT_EQ(saveDialog.proposal()->name.toStdString(), expectedName());
@@ -1083,19 +1083,19 @@ TEST_F(PhotoSaveTest, ProposesAJpegNamedAfterTheTimeInThePicturesFolder) {
 }
 
 TEST_F(PhotoSaveTest, WithoutAPhotoNoDialogOpens) {
-    openPanel().onSavePhoto();
+    openPanel().savePhoto();
     EXPECT_FALSE(saveDialog.isOpen());
 }
 
 TEST_F(PhotoSaveTest, CancellingOrAnUnwritableFolderWritesNothing) {
     ReadinessPanelModel& panel = openPanel();
     camera.takePhoto(jpegBytes());
-    panel.onSavePhoto();
+    panel.savePhoto();
     saveDialog.answer(std::nullopt);
     EXPECT_TRUE(std::filesystem::is_empty(home.path() / "Fotos"));
 
     camera.takePhoto(jpegBytes());
-    panel.onSavePhoto();
+    panel.savePhoto();
     saveDialog.answer(QString::fromStdString((home.path() / "missing" / "a.jpg").string()));
     EXPECT_FALSE(std::filesystem::exists(home.path() / "missing"));
 }
@@ -1111,7 +1111,7 @@ TEST_F(PhotoSaveTest, AFailedSaveLeavesTheExistingFileIntact) {
         target, std::filesystem::perms::owner_all | std::filesystem::perms::others_all);
     ReadinessPanelModel& panel = openPanel();
     camera.takePhoto(jpegBytes());
-    panel.onSavePhoto();
+    panel.savePhoto();
 
     // The folder cannot be written, but the file itself can: a direct write would succeed.
     const int exitCode = testing::runUnprivileged(home.path(), [&] {

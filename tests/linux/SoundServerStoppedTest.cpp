@@ -247,16 +247,17 @@ TEST_F(SoundServerStoppedTest, StartUpOpeningRefreshesAndEveryPanelActionKeepThe
     step("the camera's first frames", [] { runEventLoop(1s); });
     step("a readiness refresh", [&] { app->delegate.coordinator().refresh(); });
     step("the camera list", [&] { panel().availableCameras(); });
-    step("choosing the camera", [&] { panel().onSelectCamera("velvane-program-camera"); });
-    step("taking a photo", [&] { panel().onTakePhoto(); });
-    step("the echo test", [&] { panel().onStartEcho(); });
-    step("mirroring", [&] { panel().onMirroredChanged(false); });
-    step("discarding the photo", [&] { panel().onPhotoDiscarded(); });
-    step("hiding the private apps", [&] { panel().onHidePrivateApps(); });
-    step("fix everything", [&] { panel().onFixEverything(); });
-    step("restore", [&] { panel().onRestore(); });
-    step("the desktop icons", [&] { panel().onToggleDesktop(); });
-    step("settings", [&] { panel().onOpenSettings(); });
+    step("choosing the camera",
+         [&] { panel().selectCamera(QStringLiteral("velvane-program-camera")); });
+    step("taking a photo", [&] { panel().takePhoto(); });
+    step("the echo test", [&] { panel().startEcho(); });
+    step("mirroring", [&] { panel().toggleMirror(); });
+    step("discarding the photo", [&] { panel().discardPhoto(); });
+    step("hiding the private apps", [&] { panel().hidePrivateApps(); });
+    step("fix everything", [&] { panel().fixEverything(); });
+    step("restore", [&] { panel().restore(); });
+    step("the desktop icons", [&] { panel().toggleDesktop(); });
+    step("settings", [&] { panel().openSettings(); });
     step("closing the panel", [&] { popover.close(); });
     step("opening it again", [&] { statusItem.click(kLeftClick); });
     step("closing it again", [&] { popover.close(); });

@@ -79,7 +79,7 @@ class MeetingReadinessViewTest : public ::testing::Test {
 
 TEST_F(MeetingReadinessViewTest, FixEverythingAtScoreZeroIsFaintAndIgnoresClicks) {
     int fixes = 0;
-    panel.model.onFixEverything = [&] { ++fixes; };
+    QObject::connect(&panel.model, &ReadinessPanelModel::fixEverythingRequested, [&] { ++fixes; });
     makeScoreZero();
     panel.show();
     ASSERT_EQ(panel.model.score(), 0);
@@ -114,7 +114,7 @@ class RestoreButtonTest : public MeetingReadinessViewTest,
 TEST_P(RestoreButtonTest, IsEnabledByPrivacyModeOrHiddenIcons) {
     const RestoreCase& c = GetParam();
     int restores = 0;
-    panel.model.onRestore = [&] { ++restores; };
+    QObject::connect(&panel.model, &ReadinessPanelModel::restoreRequested, [&] { ++restores; });
     panel.coordinator.isPrivacyModeActive = [&] { return c.privacyMode; };
     panel.setDesktopIconsHidden(c.iconsHidden);
     panel.refresh();
@@ -334,10 +334,14 @@ TEST_F(MeetingReadinessViewTest, DangerRowsAreRedWithAnOrangeDetail) {
 
 TEST_F(MeetingReadinessViewTest, ChipsLeadToTheirActions) {
     std::vector<std::string> calls;
-    panel.model.onTakePhoto = [&] { calls.push_back("takePhoto"); };
-    panel.model.onToggleDesktop = [&] { calls.push_back("toggleDesktop"); };
-    panel.model.onHidePrivateApps = [&] { calls.push_back("hidePrivateApps"); };
-    panel.model.onRestore = [&] { calls.push_back("restore"); };
+    QObject::connect(&panel.model, &ReadinessPanelModel::takePhotoRequested,
+                     [&] { calls.push_back("takePhoto"); });
+    QObject::connect(&panel.model, &ReadinessPanelModel::toggleDesktopRequested,
+                     [&] { calls.push_back("toggleDesktop"); });
+    QObject::connect(&panel.model, &ReadinessPanelModel::hidePrivateAppsRequested,
+                     [&] { calls.push_back("hidePrivateApps"); });
+    QObject::connect(&panel.model, &ReadinessPanelModel::restoreRequested,
+                     [&] { calls.push_back("restore"); });
     cameraVerdict(panel, {true, true});
     panel.refresh();
     panel.show();
@@ -425,7 +429,7 @@ class EchoChipTest : public MeetingReadinessViewTest,
 TEST_P(EchoChipTest, TitleAndPressability) {
     const EchoCase& c = GetParam();
     int starts = 0;
-    panel.model.onStartEcho = [&] { ++starts; };
+    QObject::connect(&panel.model, &ReadinessPanelModel::echoRequested, [&] { ++starts; });
     panel.model.setEchoPhase(c.phase);
     panel.show();
 
@@ -495,9 +499,9 @@ TEST_F(MeetingReadinessViewTest, TheReviewShowsThePhotoAsThePreviewShowedIt) {
 TEST_F(MeetingReadinessViewTest, BackDiscardsThePhotoWithoutACallback) {
     int callbacks = 0;
     int discarded = 0;
-    panel.model.onCopyPhoto = [&] { ++callbacks; };
-    panel.model.onSavePhoto = [&] { ++callbacks; };
-    panel.model.onPhotoDiscarded = [&] { ++discarded; };
+    QObject::connect(&panel.model, &ReadinessPanelModel::copyPhotoRequested, [&] { ++callbacks; });
+    QObject::connect(&panel.model, &ReadinessPanelModel::savePhotoRequested, [&] { ++callbacks; });
+    QObject::connect(&panel.model, &ReadinessPanelModel::photoDiscarded, [&] { ++discarded; });
     panel.show();
     panel.model.setCapturedPhoto(testPhoto());
 
@@ -511,8 +515,10 @@ TEST_F(MeetingReadinessViewTest, BackDiscardsThePhotoWithoutACallback) {
 
 TEST_F(MeetingReadinessViewTest, CopyAndSaveGoToTheDelegate) {
     std::vector<std::string> calls;
-    panel.model.onCopyPhoto = [&] { calls.push_back("copy"); };
-    panel.model.onSavePhoto = [&] { calls.push_back("save"); };
+    QObject::connect(&panel.model, &ReadinessPanelModel::copyPhotoRequested,
+                     [&] { calls.push_back("copy"); });
+    QObject::connect(&panel.model, &ReadinessPanelModel::savePhotoRequested,
+                     [&] { calls.push_back("save"); });
     panel.show();
     panel.model.setCapturedPhoto(testPhoto());
     panel.click(panel.item("photoCopyButton"));
@@ -579,7 +585,8 @@ TEST_F(MeetingReadinessViewTest, WithoutPermissionTheCardOpensTheCameraSettings)
 
 TEST_F(MeetingReadinessViewTest, CameraMenuListsEveryCameraAndMarksTheActiveOne) {
     std::vector<std::string> selected;
-    panel.model.onSelectCamera = [&](const std::string& id) { selected.push_back(id); };
+    QObject::connect(&panel.model, &ReadinessPanelModel::cameraSelected,
+                     [&](const QString& id) { selected.push_back(id.toStdString()); });
     panel.model.availableCameras = [] {
         return std::vector<ReadinessPanelModel::CameraEntry>{{"cam-1", "Front"}, {"cam-2", "Desk"}};
     };
@@ -602,8 +609,8 @@ TEST_F(MeetingReadinessViewTest, CameraMenuListsEveryCameraAndMarksTheActiveOne)
 TEST_F(MeetingReadinessViewTest, HeaderMenuOffersTestShareSettingsAndQuit) {
     int settings = 0;
     int quits = 0;
-    panel.model.onOpenSettings = [&] { ++settings; };
-    panel.model.onQuit = [&] { ++quits; };
+    QObject::connect(&panel.model, &ReadinessPanelModel::settingsRequested, [&] { ++settings; });
+    QObject::connect(&panel.model, &ReadinessPanelModel::quitRequested, [&] { ++quits; });
     panel.show();
     QObject* root = panel.view->rootObject();
 

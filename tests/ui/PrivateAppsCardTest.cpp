@@ -137,7 +137,7 @@ TEST_F(PrivateAppsCardTest, ARunningAppIsRedAndAStoppedOneSaysSo) {
 
 TEST_F(PrivateAppsCardTest, AppsHiddenByPrivacyModeAreGreenAndTheChipRestores) {
     int restores = 0;
-    panel.model.onRestore = [&] { ++restores; };
+    QObject::connect(&panel.model, &ReadinessPanelModel::restoreRequested, [&] { ++restores; });
     setPrivateApps({{"org.chat", "Chat"}, {"org.mail", "Mail"}});
     panel.workspace.launch({.bundleID = "org.chat", .isHidden = true, .processID = 3});
     panel.workspace.launch({.bundleID = "org.mail", .isHidden = true, .processID = 4});
@@ -162,7 +162,8 @@ TEST_F(PrivateAppsCardTest, AppsHiddenByPrivacyModeAreGreenAndTheChipRestores) {
 
 TEST_F(PrivateAppsCardTest, WithoutPrivateAppsTheHintReplacesTheList) {
     int hides = 0;
-    panel.model.onHidePrivateApps = [&] { ++hides; };
+    QObject::connect(&panel.model, &ReadinessPanelModel::hidePrivateAppsRequested,
+                     [&] { ++hides; });
     panel.show();
 
     EXPECT_TRUE(panel.item("privateAppsHint")->isVisible());

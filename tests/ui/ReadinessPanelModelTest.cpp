@@ -58,51 +58,61 @@ struct CallbackCase {
 class PanelCallbackTest : public ReadinessPanelModelTest,
                           public ::testing::WithParamInterface<CallbackCase> {};
 
-TEST_P(PanelCallbackTest, EachControlCallsItsOwnCallbackOnce) {
+TEST_P(PanelCallbackTest, EachControlEmitsItsOwnSignalOnce) {
     const CallbackCase& c = GetParam();
-    c.invoke(model);  // unset: nothing happens
+    c.invoke(model);  // unconnected: nothing happens
     std::vector<std::string> calls;
     const auto record = [&](const char* name) { return [&calls, name] { calls.push_back(name); }; };
-    model.onFixEverything = record("onFixEverything");
-    model.onHidePrivateApps = record("onHidePrivateApps");
-    model.onRestore = record("onRestore");
-    model.onToggleDesktop = record("onToggleDesktop");
-    model.onTakePhoto = record("onTakePhoto");
-    model.onCopyPhoto = record("onCopyPhoto");
-    model.onSavePhoto = record("onSavePhoto");
-    model.onOpenSettings = record("onOpenSettings");
-    model.onQuit = record("onQuit");
-    model.onStartEcho = record("onStartEcho");
+    QObject::connect(&model, &ReadinessPanelModel::fixEverythingRequested,
+                     record("fixEverythingRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::hidePrivateAppsRequested,
+                     record("hidePrivateAppsRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::restoreRequested, record("restoreRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::toggleDesktopRequested,
+                     record("toggleDesktopRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::takePhotoRequested,
+                     record("takePhotoRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::copyPhotoRequested,
+                     record("copyPhotoRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::savePhotoRequested,
+                     record("savePhotoRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::settingsRequested, record("settingsRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::quitRequested, record("quitRequested"));
+    QObject::connect(&model, &ReadinessPanelModel::echoRequested, record("echoRequested"));
     c.invoke(model);
     EXPECT_EQ(calls, std::vector<std::string>{c.name});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Callbacks, PanelCallbackTest,
-    ::testing::Values(CallbackCase{"onFixEverything", [](Model& m) { m.fixEverything(); }},
-                      CallbackCase{"onHidePrivateApps", [](Model& m) { m.hidePrivateApps(); }},
-                      CallbackCase{"onRestore", [](Model& m) { m.restore(); }},
-                      CallbackCase{"onToggleDesktop", [](Model& m) { m.toggleDesktop(); }},
-                      CallbackCase{"onTakePhoto", [](Model& m) { m.takePhoto(); }},
-                      CallbackCase{"onCopyPhoto", [](Model& m) { m.copyPhoto(); }},
-                      CallbackCase{"onSavePhoto", [](Model& m) { m.savePhoto(); }},
-                      CallbackCase{"onOpenSettings", [](Model& m) { m.openSettings(); }},
-                      CallbackCase{"onQuit", [](Model& m) { m.quit(); }},
-                      CallbackCase{"onStartEcho", [](Model& m) { m.startEcho(); }}),
+    ::testing::Values(CallbackCase{"fixEverythingRequested", [](Model& m) { m.fixEverything(); }},
+                      CallbackCase{"hidePrivateAppsRequested",
+                                   [](Model& m) { m.hidePrivateApps(); }},
+                      CallbackCase{"restoreRequested", [](Model& m) { m.restore(); }},
+                      CallbackCase{"toggleDesktopRequested", [](Model& m) { m.toggleDesktop(); }},
+                      CallbackCase{"takePhotoRequested", [](Model& m) { m.takePhoto(); }},
+                      CallbackCase{"copyPhotoRequested", [](Model& m) { m.copyPhoto(); }},
+                      CallbackCase{"savePhotoRequested", [](Model& m) { m.savePhoto(); }},
+                      CallbackCase{"settingsRequested", [](Model& m) { m.openSettings(); }},
+                      CallbackCase{"quitRequested", [](Model& m) { m.quit(); }},
+                      CallbackCase{"echoRequested", [](Model& m) { m.startEcho(); }}),
     testing::CaseName());
 
 TEST_F(ReadinessPanelModelTest, SelectingACameraPassesItsIdentifier) {
     model.selectCamera("usb-1");
     std::vector<std::string> selected;
-    model.onSelectCamera = [&](const std::string& id) { selected.push_back(id); };
+    QObject::connect(&model, &ReadinessPanelModel::cameraSelected,
+                     [&](const QString& id) { selected.push_back(id.toStdString()); });
     model.selectCamera("usb-2");
     EXPECT_EQ(selected, std::vector<std::string>{"usb-2"});
 }
 
 TEST_F(ReadinessPanelModelTest, MirrorAndPhotoChangeHereFirstThenTellTheCamera) {
     std::vector<std::string> told;
-    model.onMirroredChanged = [&](bool mirrored) { told.push_back(mirrored ? "on" : "off"); };
-    model.onPhotoDiscarded = [&] { told.push_back("discarded"); };
+    QObject::connect(&model, &ReadinessPanelModel::mirrorToggled,
+                     [&](bool mirrored) { told.push_back(mirrored ? "on" : "off"); });
+    QObject::connect(&model, &ReadinessPanelModel::photoDiscarded,
+                     [&] { told.push_back("discarded"); });
     model.toggleMirror();
     EXPECT_TRUE(model.mirrored());
     model.toggleMirror();

@@ -36,7 +36,8 @@ class ShortcutRecorderFieldTest : public ::testing::TestWithParam<std::string> {
         ReadinessPanelViews::prepareEngine(*view->engine(), panel.model);
         view->setInitialProperties(
             {{QStringLiteral("recorder"), QVariant::fromValue(recorder.get())}});
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velvane/settings/ShortcutRecorderField.qml")));
+        view->setSource(
+            QUrl(QStringLiteral("qrc:/qt/qml/Velvane/settings/ShortcutRecorderField.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready)
             << view->errors().value(0).toString().toStdString();
         view->resize(kViewSize);

@@ -94,11 +94,11 @@ TEST_F(TestShareViewTest, FixingKeepsTheSheetAndFollowsTheNewState) {
     panel.workspace.launch({.bundleID = "org.chat", .processID = 3});
     bool privacyMode = false;
     panel.coordinator.isPrivacyModeActive = [&] { return privacyMode; };
-    panel.model.onFixEverything = [&] {
+    QObject::connect(&panel.model, &ReadinessPanelModel::fixEverythingRequested, [&] {
         panel.workspace.setHidden("org.chat", 3, true);
         privacyMode = true;
         panel.refresh();
-    };
+    });
     panel.refresh();
     panel.show();
     QObject* root = panel.view->rootObject();
