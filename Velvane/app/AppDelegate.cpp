@@ -114,16 +114,9 @@ void AppDelegate::setupNotices() {
         logLine("Velvane: notificaciones desactivadas (sin bundle)");
     }
     if (notifier_) {
-        notifier_->onUndo = [privacy = QPointer(&privacy_)] {
-            if (privacy) {
-                privacy->undo();
-            }
-        };
-        notifier_->onReveal = [privacy = QPointer(&privacy_)](const std::string& bundleID) {
-            if (privacy) {
-                privacy->reveal(bundleID);
-            }
-        };
+        connect(notifier_.get(), &Notifier::undoRequested, &privacy_, &PrivacyModeController::undo);
+        connect(notifier_.get(), &Notifier::revealRequested, &privacy_,
+                &PrivacyModeController::reveal);
     }
 }
 

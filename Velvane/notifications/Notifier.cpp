@@ -104,9 +104,7 @@ void Notifier::post(LocKey title, std::string body, const std::string& identifie
 void Notifier::respond(const NotificationResponse& response) {
     const std::string& action = response.actionIdentifier;
     if (action == undoAction) {
-        if (onUndo) {
-            onUndo();
-        }
+        emit undoRequested();
     } else if (action == revealAction) {
         reveal(response.request);
     } else if (action == NotificationResponse::defaultActionIdentifier &&
@@ -117,8 +115,8 @@ void Notifier::respond(const NotificationResponse& response) {
 
 void Notifier::reveal(const NotificationRequest& request) {
     const auto bundleID = request.userInfo.find(bundleKey);
-    if (bundleID != request.userInfo.end() && onReveal) {
-        onReveal(bundleID->second);
+    if (bundleID != request.userInfo.end()) {
+        emit revealRequested(bundleID->second);
     }
 }
 

@@ -13,8 +13,8 @@ namespace velvane {
 
 // Posts Velvane's three notices (privacy mode turned on by a detection, with Undo; the shortcut
 // reminder; a private application hidden again, with Reveal) and turns the user's responses
-// into onUndo and onReveal. Every text is looked up in the language languageProvider returns
-// at the moment of posting. Runs on the GUI thread.
+// into undoRequested and revealRequested. Every text is looked up in the language languageProvider
+// returns at the moment of posting. Runs on the GUI thread.
 class Notifier : public QObject, public PrivacyNotices {
     Q_OBJECT
 
@@ -36,8 +36,6 @@ class Notifier : public QObject, public PrivacyNotices {
 
     bool enabled() const { return enabled_; }
 
-    std::function<void()> onUndo;
-    std::function<void(const std::string& bundleID)> onReveal;
     std::function<std::string()> languageProvider = [] { return std::string("en"); };
 
     // Replaces the centre's categories with Undo's and Reveal's, titled in the current language.
@@ -53,6 +51,11 @@ class Notifier : public QObject, public PrivacyNotices {
     void notifyRehidden(const std::string& appName, const std::string& bundleID) override;
     // `completion` runs on the GUI thread once the centre answers, whatever the answer.
     void requestAuthorization(std::function<void()> completion);
+
+  signals:
+    // The user answered a notice with Undo, or with Reveal (or a click on a re-hidden notice).
+    void undoRequested();
+    void revealRequested(const std::string& bundleID);
 
   private:
     void post(LocKey title, std::string body, const std::string& identifier,

@@ -55,10 +55,12 @@ class NotifierTest : public ::testing::Test {
   protected:
     NotifierTest() {
         notifier->languageProvider = [this] { return language; };
-        notifier->onUndo = [this] { outcomes.push_back("undo"); };
-        notifier->onReveal = [this](const std::string& bundleID) {
-            outcomes.push_back("reveal(" + bundleID + ")");
-        };
+        QObject::connect(notifier.get(), &Notifier::undoRequested,
+                         [this] { outcomes.push_back("undo"); });
+        QObject::connect(notifier.get(), &Notifier::revealRequested,
+                         [this](const std::string& bundleID) {
+                             outcomes.push_back("reveal(" + bundleID + ")");
+                         });
     }
 
     testing::RecordingNotificationCenter center;
@@ -287,9 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResponseCase{"OtherAction", "VELVANE_OTHER", "VELVANE_REHIDDEN", telegramInfo, {}}),
     testing::CaseName());
 
-TEST_F(NotifierTest, ResponsesWithoutCallbacksDoNothing) {
-    notifier->onUndo = nullptr;
-    notifier->onReveal = nullptr;
+TEST_F(NotifierTest, ResponsesThatNobodyListensToDoNothing) {
+    notifier = std::make_unique<Notifier>(center, true);
     center.respond({.actionIdentifier = "VELVANE_UNDO"});
     center.respond(
         {.actionIdentifier = "VELVANE_REVEAL",

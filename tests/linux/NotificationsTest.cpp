@@ -116,10 +116,11 @@ class FreedesktopNotificationsTest : public NotificationBusTest {
         }
         notifier = std::make_unique<Notifier>(*center, center->connected());
         notifier->languageProvider = [this] { return language; };
-        notifier->onUndo = [this] { outcomes.push_back("undo"); };
-        notifier->onReveal = [this](const std::string& id) {
+        QObject::connect(notifier.get(), &Notifier::undoRequested,
+                         [this] { outcomes.push_back("undo"); });
+        QObject::connect(notifier.get(), &Notifier::revealRequested, [this](const std::string& id) {
             outcomes.push_back("reveal(" + id + ")");
-        };
+        });
     }
 
     void TearDown() override { notifier.reset(); }
@@ -424,10 +425,11 @@ class DunstNotificationsTest : public ::testing::Test {
             bus->address(), FreedesktopNotificationCenter::defaultCallTimeLimit);
         notifier = std::make_unique<Notifier>(*center, center->connected());
         notifier->languageProvider = [this] { return language; };
-        notifier->onUndo = [this] { outcomes.push_back("undo"); };
-        notifier->onReveal = [this](const std::string& id) {
+        QObject::connect(notifier.get(), &Notifier::undoRequested,
+                         [this] { outcomes.push_back("undo"); });
+        QObject::connect(notifier.get(), &Notifier::revealRequested, [this](const std::string& id) {
             outcomes.push_back("reveal(" + id + ")");
-        };
+        });
     }
 
     // The notices dunst has shown, in the order it numbered them, once there are this many.
