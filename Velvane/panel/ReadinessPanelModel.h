@@ -38,6 +38,8 @@ class ReadinessPanelModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The application gives each readiness panel its view model.")
 
+    // The width the panel is drawn at, which the popover is made for.
+    Q_PROPERTY(int panelWidth READ panelWidth CONSTANT)
     Q_PROPERTY(QString lang READ lang WRITE setLang NOTIFY langChanged)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY langChanged)
     Q_PROPERTY(QUrl brandImage READ brandImage WRITE setBrandImage NOTIFY brandImageChanged)
@@ -92,6 +94,9 @@ class ReadinessPanelModel : public QObject {
     // Asked for the camera list each time the camera menu opens; while unset the menu shows the
     // list last given to setCameras.
     std::function<std::vector<CameraEntry>()> availableCameras;
+
+    static constexpr int width = 700;
+    static int panelWidth() { return width; }
 
     QString lang() const { return lang_; }
     void setLang(const QString& lang);

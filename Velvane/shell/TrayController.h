@@ -19,7 +19,7 @@ class TrayController : public QObject {
     Q_OBJECT
 
   public:
-    static constexpr int popoverWidth = 700;
+    static constexpr int popoverWidth = ReadinessPanelModel::width;
     static constexpr int popoverMaximumHeight = 618;
     static constexpr int popoverScreenMargin = 8;
     static constexpr int statusImageSize = 18;

@@ -52,7 +52,8 @@ PanelHarness::~PanelHarness() {
 
 void PanelHarness::show(int height) {
     load(ReadinessPanelViews::meetingReadinessView(),
-         {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}}, {700, height});
+         {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}},
+         {ReadinessPanelModel::width, height});
 }
 
 void PanelHarness::showTestShare() {

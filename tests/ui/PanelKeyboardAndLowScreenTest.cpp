@@ -42,7 +42,9 @@ class PanelFixture : public ::testing::Test {
         panel.refresh();
     }
 
-    QRectF window() const { return {0, 0, 700, static_cast<double>(panel.view->height())}; }
+    QRectF window() const {
+        return {0, 0, ReadinessPanelModel::width, static_cast<double>(panel.view->height())};
+    }
 
     testing::PanelHarness panel;
 };

@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Velvane
 
-// The readiness panel of the popover, 700 wide. It shows the view model's state and hands every
+// The readiness panel of the popover, as wide as its view model says. It shows the view model's state and hands every
 // intention to it.
 ReadinessPanelBase {
     id: panel
@@ -13,9 +13,9 @@ ReadinessPanelBase {
     readonly property bool onScreen: Window.window !== null && Window.window.visible
 
     objectName: "meetingReadinessView"
-    implicitWidth: 700
+    implicitWidth: viewModel.panelWidth
     implicitHeight: content.implicitHeight + 28
-    width: 700
+    width: viewModel.panelWidth
 
     LayoutMirroring.enabled: viewModel.rightToLeft
     LayoutMirroring.childrenInherit: true
