@@ -210,8 +210,9 @@ TEST_P(UnreadableEntryTest, IsSkippedAndSaidOnceInTheLog) {
     writeApplication(user, "org.example.New", "New");
     EXPECT_EQ(workspace.installedApplications().size(), 3u) << "read again";
     EXPECT_EQ(workspace.locateApplication("org.example.Bad"), std::nullopt);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Velvane: desktop entry " + file.string() +
-                                                     " skipped: " + c.reason}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"Velvane: se pasa por alto la entrada de escritorio " +
+                                        file.string() + ": " + c.reason}));
 }
 
 void makeFifo(const std::filesystem::path& file) {
@@ -230,23 +231,23 @@ void makeLargeFile(const std::filesystem::path& file, off_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableEntryTest,
-    ::testing::Values(UnreadableEntryCase{"Fifo", makeFifo, "not a regular file"},
+    ::testing::Values(UnreadableEntryCase{"Fifo", makeFifo, "no es un archivo regular"},
                       UnreadableEntryCase{"SymlinkToDevZero",
                                           [](const std::filesystem::path& file) {
                                               std::filesystem::create_symlink("/dev/zero", file);
                                           },
-                                          "not a regular file"},
+                                          "no es un archivo regular"},
                       UnreadableEntryCase{"ThreeHundredMegabytes",
                                           [](const std::filesystem::path& file) {
                                               makeLargeFile(file, 300L * 1024 * 1024);
                                           },
-                                          "larger than 1 MiB"},
+                                          "ocupa más de 1 MiB"},
                       UnreadableEntryCase{"OneByteOverTheLimit",
                                           [](const std::filesystem::path& file) {
                                               makeLargeFile(file,
                                                             DesktopEntry::maximumFileSize + 1);
                                           },
-                                          "larger than 1 MiB"}),
+                                          "ocupa más de 1 MiB"}),
     testing::CaseName());
 
 TEST_F(InstalledApplicationsTest, AnEntryOfExactlyTheLimitIsRead) {

@@ -18,8 +18,8 @@ bool isUtf8(std::string_view text) {
     return !decoder.hasError();
 }
 
-constexpr const char* kNotRegular = "not a regular file";
-constexpr const char* kTooLarge = "larger than 1 MiB";
+constexpr const char* kNotRegular = "no es un archivo regular";
+constexpr const char* kTooLarge = "ocupa más de 1 MiB";
 static_assert(DesktopEntry::maximumFileSize == 1024 * 1024, "the log text names the limit");
 
 }  // namespace

@@ -71,7 +71,8 @@ void DesktopEntryIndex::rescan(const std::vector<std::filesystem::path>& folders
 void DesktopEntryIndex::report(const DesktopEntryScan& scan) {
     for (const auto& [file, reason] : scan.skipped) {
         if (log_ != nullptr && reported_.insert(file).second) {
-            log_->write("Velvane: desktop entry " + file.string() + " skipped: " + reason);
+            log_->write("Velvane: se pasa por alto la entrada de escritorio " + file.string() +
+                        ": " + reason);
         }
     }
 }
