@@ -59,8 +59,19 @@ void writeEntry(const std::filesystem::path& folder, const std::string& classNam
                                                      << desktopEntry(className);
 }
 
-std::vector<std::string> xtermArguments(const std::string& className) {
-    return {*testing::findProgram("xterm"), "-class", className};
+void writeEntries(const std::filesystem::path& folder) {
+    for (const auto& [className, count] : kPrivateApps) {
+        writeEntry(folder, className);
+    }
+}
+
+// Every private window, each an xterm of its application's class, started by `launch`.
+void launchPrivateWindows(const std::function<void(std::vector<std::string>)>& launch) {
+    for (const auto& [className, count] : kPrivateApps) {
+        for (int window = 0; window < count; ++window) {
+            launch({*testing::findProgram("xterm"), "-class", className});
+        }
+    }
 }
 
 // KWin gives XWayland classes lower-cased.
@@ -152,16 +163,12 @@ class Compositor {
 class SwayCompositor : public Compositor {
   public:
     SwayCompositor() {
-        for (const auto& [className, count] : kPrivateApps) {
-            writeEntry(harness_.systemApplications(), className);
-        }
+        writeEntries(harness_.systemApplications());
         door_ = std::make_unique<SwayWindows>(harness_.socketPath().string(),
                                               harness_.waylandDisplay(), log_);
-        for (const auto& [className, count] : kPrivateApps) {
-            for (int window = 0; window < count; ++window) {
-                clients_.emplace_back(xtermArguments(className), testing::ChildProcess::Options{});
-            }
-        }
+        launchPrivateWindows([this](std::vector<std::string> arguments) {
+            clients_.emplace_back(std::move(arguments), testing::ChildProcess::Options{});
+        });
     }
     ~SwayCompositor() override {
         door_.reset();
@@ -180,11 +187,8 @@ class GnomeShellCompositor : public Compositor {
   public:
     GnomeShellCompositor() : shell_(options()) {
         door_ = std::make_unique<GnomeShellWindows>(shell_.bus(), log_);
-        for (const auto& [className, count] : kPrivateApps) {
-            for (int window = 0; window < count; ++window) {
-                shell_.launch(xtermArguments(className));
-            }
-        }
+        launchPrivateWindows(
+            [this](std::vector<std::string> arguments) { shell_.launch(arguments); });
     }
     ~GnomeShellCompositor() override { door_.reset(); }
     CompositorWindows& door() override { return *door_; }
@@ -208,18 +212,14 @@ class KWinCompositor : public Compositor {
     static constexpr const char* kConnection = "velvane-bench-application";
 
     KWinCompositor() : dataDirs_("XDG_DATA_DIRS", emptyData_.path().string()) {
-        for (const auto& [className, count] : kPrivateApps) {
-            writeEntry(kwin_.userApplications(), className);
-        }
+        writeEntries(kwin_.userApplications());
         bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
             QString::fromStdString(kwin_.bus().address()), QLatin1String(kConnection)));
         bus_->interface()->registerService(QLatin1String(KWinWindows::serviceName));
         door_ = std::make_unique<KWinWindows>(*bus_, VELVANE_KWIN_SCRIPT, "wayland-bench", log_);
-        for (const auto& [className, count] : kPrivateApps) {
-            for (int window = 0; window < count; ++window) {
-                clients_.emplace_back(xtermArguments(className), testing::ChildProcess::Options{});
-            }
-        }
+        launchPrivateWindows([this](std::vector<std::string> arguments) {
+            clients_.emplace_back(std::move(arguments), testing::ChildProcess::Options{});
+        });
     }
     ~KWinCompositor() override {
         door_.reset();

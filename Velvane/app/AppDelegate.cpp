@@ -4,18 +4,11 @@
 #include <set>
 
 #include "Velvane/desktop/DesktopController.h"
+#include "Velvane/panel/LocalizedText.h"
 #include "Velvane/panel/ReadinessPanelModel.h"
 #include "Velvane/panel/SystemLanguage.h"
 
 namespace velvane {
-
-namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-}  // namespace
 
 AppDelegate::AppDelegate(AppServices services, QObject* parent)
     : QObject(parent),
@@ -187,8 +180,9 @@ void AppDelegate::openSettings() {
         }
         settingsWindow_ = services_.makeSettingsWindow(settingsModel());
     }
-    settingsWindow_->setTitle(QStringLiteral("Velvane \u2014 ") +
-                              text(loc_.string(LocKey::settings, currentLang())));
+    settingsWindow_->setTitle(
+        QStringLiteral("Velvane \u2014 ") +
+        LocalizedText::fromUtf8(loc_.string(LocKey::settings, currentLang())));
     settingsWindow_->present();
 }
 
@@ -206,7 +200,7 @@ std::unique_ptr<ReadinessPanelModel> AppDelegate::makeReadinessView() {
     auto panel = std::make_unique<ReadinessPanelModel>(
         coordinator(), store_, services_.workspace, services_.settingsLinks, services_.mainQueue);
     panel->catalogQueue = services_.catalogQueue;
-    panel->setLang(text(currentLang()));
+    panel->setLang(LocalizedText::fromUtf8(currentLang()));
     ReadinessPanelModel* view = panel.get();
     connect(view, &ReadinessPanelModel::fixEverythingRequested, &privacy_,
             &PrivacyModeController::fixEverything);
@@ -244,7 +238,7 @@ void AppDelegate::showOnboardingWizard(OnboardingStep startAt) {
             .settingsLinks = services_.settingsLinks,
             .mainQueue = services_.mainQueue,
         },
-        text(currentLang()), startAt);
+        LocalizedText::fromUtf8(currentLang()), startAt);
     onboardingWC_ = std::make_unique<OnboardingWindowController>(
         std::move(viewModel), services_.makeWizardWindow, store_);
     connect(onboardingWC_.get(), &OnboardingWindowController::onboardingFinished, this,

@@ -3,17 +3,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "Velvane/panel/LocalizedText.h"
 #include "Velvane/shell/PopoverPlacement.h"
 
 namespace velvane {
-
-namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-}  // namespace
 
 TrayController::TrayController(TrayServices services, QObject* parent)
     : QObject(parent),
@@ -84,20 +77,20 @@ void TrayController::showStatusMenu() {
     services_.statusItem.popUpMenu({
         {QStringLiteral("Velvane ") + version, {}},
         StatusMenuEntry::separator(),
-        {text(loc_.string(LocKey::open, lang)),
+        {LocalizedText::fromUtf8(loc_.string(LocKey::open, lang)),
          [self] {
              if (self) {
                  self->togglePopover();
              }
          }},
-        {text(loc_.string(LocKey::settings, lang)),
+        {LocalizedText::fromUtf8(loc_.string(LocKey::settings, lang)),
          [self] {
              if (self) {
                  emit self->settingsRequested();
              }
          }},
         StatusMenuEntry::separator(),
-        {text(loc_.string(LocKey::quit, lang)),
+        {LocalizedText::fromUtf8(loc_.string(LocKey::quit, lang)),
          [self] {
              if (self) {
                  emit self->quitRequested();
@@ -134,7 +127,7 @@ void TrayController::togglePopover() {
     ReadinessPanelModel& panel = takePreparedPanel();
     services_.camera.present(panel);
     services_.microphone.present(panel);
-    panel.setLang(text(services_.language()));
+    panel.setLang(LocalizedText::fromUtf8(services_.language()));
     services_.popover.show(QSize(popoverWidth, popoverHeight()), popoverAnchor());
     services_.popover.makeKey();
 }

@@ -79,6 +79,16 @@ class CompositorWorkspaceTest : public ::testing::Test {
             << body;
     }
 
+    // From now on every launch and activation goes to `events`, as "launch <id>" or
+    // "activation <id>".
+    void recordEvents() {
+        workspace.observeLaunches(
+            [this](const AppInstance& i) { events.push_back("launch " + *i.bundleID); });
+        workspace.observeActivations(
+            [this](const AppInstance& i) { events.push_back("activation " + *i.bundleID); });
+    }
+
+    std::vector<std::string> events;
     std::filesystem::path dataHome_;
     ScopedEnvironment home_;
     ScopedEnvironment dirs_;
@@ -207,11 +217,7 @@ TEST_F(CompositorWorkspaceTest, ActivatesTheInstancesTopmostWindow) {
 TEST_F(CompositorWorkspaceTest, ReportsLaunchesAndActivationsOnChanges) {
     compositor.list = {wayland(1, "org.example.Editor", 10)};
     compositor.active = 1;
-    std::vector<std::string> events;
-    workspace.observeLaunches(
-        [&](const AppInstance& i) { events.push_back("launch " + *i.bundleID); });
-    workspace.observeActivations(
-        [&](const AppInstance& i) { events.push_back("activation " + *i.bundleID); });
+    recordEvents();
 
     compositor.list.push_back(wayland(2, "terminal", 20));
     compositor.announce();
@@ -234,11 +240,7 @@ TEST_F(CompositorWorkspaceTest, AWindowShownAgainWithoutTheFocusIsALaunch) {
     stillHidden.minimized = true;
     compositor.list = {hidden, stillHidden, wayland(3, "org.example.Other", 30)};
     compositor.active = 3;
-    std::vector<std::string> events;
-    workspace.observeLaunches(
-        [&](const AppInstance& i) { events.push_back("launch " + *i.bundleID); });
-    workspace.observeActivations(
-        [&](const AppInstance& i) { events.push_back("activation " + *i.bundleID); });
+    recordEvents();
 
     compositor.list[0].minimized = false;
     compositor.announce();

@@ -41,6 +41,19 @@ using Lines = std::vector<std::string>;
 
 class GnomeShellWindowsTest : public GnomeShellFixture {};
 
+// What a privacy-mode record keeps to tell this run of the Shell from the next.
+TEST_F(GnomeShellWindowsTest, NamesTheShellsRunAndAnotherOneAfterARestart) {
+    const std::string first = windows->instanceName();
+    EXPECT_EQ(first.rfind("gnome-shell ", 0), 0U) << first;
+
+    shell->stop();
+    EXPECT_EQ(windows->instanceName(), "") << "no Shell, no run";
+    shell->start();
+    const std::string second = windows->instanceName();
+    EXPECT_EQ(second.rfind("gnome-shell ", 0), 0U) << second;
+    EXPECT_NE(second, first);
+}
+
 TEST_F(GnomeShellWindowsTest, ListsNativeAndXWaylandWindowsWithTheirApplications) {
     ChildProcess& notes = startNotes();
     ChildProcess& diary = startXterm("Diary");

@@ -15,6 +15,20 @@ namespace {
 
 using KWinWindowsTest = KWinFixture;
 
+// The run's name is what a privacy-mode record keeps to tell whether its window handles still
+// hold: the process that owns KWin's bus name, and another one once KWin has started again.
+TEST_F(KWinWindowsTest, NamesKWinsRunAndAnotherOneAfterARestart) {
+    const std::string first = windows->instanceName();
+    EXPECT_EQ(first.rfind("kwin ", 0), 0U) << first;
+
+    kwin->stopCompositor();
+    kwin->startCompositor();
+    std::string second;
+    EXPECT_TRUE(waitForKWin([&] { return !(second = windows->instanceName()).empty(); }));
+    EXPECT_EQ(second.rfind("kwin ", 0), 0U) << second;
+    EXPECT_NE(second, first);
+}
+
 TEST_F(KWinWindowsTest, ListsNativeAndXWaylandWindowsWithWhatTheyTellOfTheirApplication) {
     ChildProcess& wayland = startWaylandClient();
     const CompositorWindow native = waitForWindowOf(wayland);

@@ -1,7 +1,6 @@
 #include "platform/linux/wayland/gnome/GnomeShellWindows.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -9,6 +8,7 @@
 #include <QList>
 #include <cstdlib>
 
+#include "platform/linux/dbus/BusNameOwner.h"
 #include "platform/linux/wayland/CompositorProcess.h"
 #include "platform/linux/wayland/gnome/GnomeShellExtension.h"
 #include "platform/linux/wayland/gnome/ShellWindowDescription.h"
@@ -148,13 +148,9 @@ std::string GnomeShellWindows::displayName() {
 }
 
 std::string GnomeShellWindows::instanceName() {
-    QDBusConnectionInterface* bus = connection_.interface();
-    if (bus == nullptr) {
-        return {};
-    }
-    const QDBusReply<uint> processID = bus->servicePid(QLatin1String(GnomeShellExtension::service));
-    return processID.isValid() ? CompositorProcess::describe("gnome-shell", processID.value())
-                               : std::string();
+    return CompositorProcess::describe(
+        "gnome-shell",
+        BusNameOwner::processID(connection_, QLatin1String(GnomeShellExtension::service)));
 }
 
 void GnomeShellWindows::receiveChanged() {

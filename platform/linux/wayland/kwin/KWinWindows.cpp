@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 
+#include "platform/linux/dbus/BusNameOwner.h"
 #include "platform/linux/wayland/CompositorProcess.h"
 
 namespace velvane {
@@ -141,13 +142,8 @@ void KWinWindows::checkFirstReport() {
 }
 
 std::string KWinWindows::instanceName() {
-    QDBusConnectionInterface* bus = bus_.interface();
-    if (bus == nullptr) {
-        return {};
-    }
-    const QDBusReply<uint> processID = bus->servicePid(QLatin1String(KWinScripting::serviceName));
-    return processID.isValid() ? CompositorProcess::describe("kwin", processID.value())
-                               : std::string();
+    return CompositorProcess::describe(
+        "kwin", BusNameOwner::processID(bus_, QLatin1String(KWinScripting::serviceName)));
 }
 
 bool KWinWindows::ownsServiceName() const {
